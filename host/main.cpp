@@ -1,0 +1,75 @@
+// Stand-in for the ERP desktop program: loads the station library, hands it the connection text,
+// optionally sets the company, opens the station and releases the library.
+//
+//   pcr-host [--biblioteca ARQ] (--conexao ARQ | --texto TEXTO) [--empresa N] [--nao-modal]
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTextStream>
+
+#include <dlfcn.h>
+#include <exception>
+
+namespace {
+using FnDBSyncXE = void (*)(void *, void *, const char *);
+using FnSetEmpresa = void (*)(double);
+using FnEstacao = void (*)(void *, unsigned int);
+using FnLibExit = void (*)();
+
+int falha(const QString &texto)
+{
+    QTextStream(stderr) << "pcr-host: " << texto << Qt::endl;
+    return 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addHelpOption();
+    args.addOption({QStringLiteral("biblioteca"), QStringLiteral("Biblioteca da estação."), QStringLiteral("arquivo"),
+                    QStringLiteral(PCR_BIBLIOTECA_PADRAO)});
+    args.addOption({QStringLiteral("conexao"), QStringLiteral("Arquivo com o texto de conexão."), QStringLiteral("arquivo")});
+    args.addOption({QStringLiteral("texto"), QStringLiteral("Texto de conexão."), QStringLiteral("texto")});
+    args.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa passada a SetEmpresa."), QStringLiteral("codigo")});
+    args.addOption({QStringLiteral("nao-modal"), QStringLiteral("Abre a estação sem esperar.")});
+    args.process(app);
+
+    QByteArray texto = args.value(QStringLiteral("texto")).toLocal8Bit();
+    if (args.isSet(QStringLiteral("conexao"))) {
+        QFile arquivo(args.value(QStringLiteral("conexao")));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return falha(QStringLiteral("não foi possível ler %1").arg(arquivo.fileName()));
+        texto = arquivo.readAll();
+    }
+
+    void *biblioteca = dlopen(QFile::encodeName(args.value(QStringLiteral("biblioteca"))).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!biblioteca)
+        return falha(QString::fromLocal8Bit(dlerror()));
+    auto dbSync = reinterpret_cast<FnDBSyncXE>(dlsym(biblioteca, "DBSyncXE"));
+    auto setEmpresa = reinterpret_cast<FnSetEmpresa>(dlsym(biblioteca, "SetEmpresa"));
+    auto estacao = reinterpret_cast<FnEstacao>(dlsym(biblioteca, "Ex_F_PontoControleRastreabilidade1"));
+    auto libExit = reinterpret_cast<FnLibExit>(dlsym(biblioteca, "LibExit"));
+    if (!dbSync || !setEmpresa || !estacao || !libExit)
+        return falha(QStringLiteral("a biblioteca não tem as quatro funções esperadas"));
+
+    int codigo = 0;
+    try {
+        dbSync(nullptr, nullptr, texto.constData());
+        if (args.isSet(QStringLiteral("empresa")))
+            setEmpresa(args.value(QStringLiteral("empresa")).toDouble());
+        if (args.isSet(QStringLiteral("nao-modal"))) {
+            estacao(nullptr, 0);
+            codigo = app.exec();
+        } else {
+            estacao(nullptr, 1);
+        }
+    } catch (const std::exception &erro) {
+        codigo = falha(QString::fromUtf8(erro.what()));
+    }
+    libExit();
+    // The host unloads the library before it ends, as the ERP does.
+    dlclose(biblioteca);
+    return codigo;
+}

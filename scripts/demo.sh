@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, brings up the stand-in database on demo data and opens the
+# station through the stand-in host. The database keeps running until "scripts/demo.sh parar".
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+build=${PCR_BUILD_DIR:-$raiz/build}
+porta=${PCR_PG_PORTA:-55432}
+dados=${PCR_DEMO_DIR:-$build/demo}
+
+if [ "${1:-}" = parar ]; then
+  bash "$raiz/scripts/db.sh" stop "$dados/pg"
+  exit 0
+fi
+
+bash "$raiz/scripts/deps.sh"
+cmake -S "$raiz" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target pcr-host pontocontrole
+bash "$raiz/scripts/db.sh" start "$dados/pg" "$porta"
+psql_su() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- psql "$@"; else psql "$@"; fi; }
+psql_su -X -q -h "$dados/pg/sock" -p "$porta" -U postgres -d postgres \
+  -c "DROP DATABASE IF EXISTS pcr_demo WITH (FORCE)" -c "CREATE DATABASE pcr_demo TEMPLATE pcr_modelo"
+
+# The library's own settings: driver and the application role's password.
+mkdir -p "$dados"
+cat > "$dados/pontocontrole.ini" <<INI
+[banco]
+driver=QPSQL
+senha_papel=$(cat "$raiz/db/demo/senha_papel")
+INI
+chmod 600 "$dados/pontocontrole.ini"
+printf 'SERVER NAME=127.0.0.1:%s/pcr_demo\r\nUSER NAME=vorta\r\nPASSWORD=vorta\r\nDEFAULT COMPANY=%s\r\n' \
+  "$porta" "${PCR_EMPRESA:-1}" > "$dados/conexao.txt"
+
+# The demo workstation; a display is needed, or run under xvfb-run.
+export ClientName=${ClientName:-ESTACAO-DEMO}
+export PCR_CONFIGURACAO="$dados/pontocontrole.ini"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "sem tela: defina DISPLAY ou QT_QPA_PLATFORM (por exemplo offscreen) para abrir a estação" >&2
+fi
+"$build/host/pcr-host" --conexao "$dados/conexao.txt" "$@"

@@ -1,0 +1,29 @@
+#pragma once
+// Free routines shared by the station, the labels and the graphics dialogs. Each database
+// routine runs one statement on its own temporary query bound to the global connection.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+QDateTime DataHoraServidor();
+QVariant BuscaEmpresa();
+QVariant BuscaConfiguracao(const QString &coluna);
+double ProximoValorSequencia(const QString &sequencia);
+QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                    const QString &condicao, const QVariant &valorChave);
+void LimpaClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant &valor);
+void SetaDataUtilizacaoLayout(double idLayout);
+
+bool ContemNaoDigito(const QString &texto);
+QString HexParaTexto(const QByteArray &hexadecimal);
+
+QString NomeEstacao();
+QString NomeEstacaoValidado();
+
+// Rules behind the routines above, apart so they can be checked alone.
+QString SqlBuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                      const QString &condicao);
+// clientName is null when the variable is not set.
+QString EscolheNomeEstacao(const QString &clientName, const QString &computador, bool validado);

@@ -1,0 +1,133 @@
+#include "entry/Biblioteca.h"
+
+#include "database/Consulta.h"
+#include "database/FormatoData.h"
+#include "database/Global_Library.h"
+#include "database/Utilitarios.h"
+#include "entry/TextoConexao.h"
+#include "forms/Caixas.h"
+#include "forms/TF_PesquisaGlobal7.h"
+#include "forms/TF_PesquisaGlobal7Report.h"
+#include "station/TF_PontoControleRastreabilidade1.h"
+
+#include <QApplication>
+#include <QList>
+
+TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
+TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
+QPointer<TF_PontoControleRastreabilidade1> F_PontoControleRastreabilidade1;
+
+namespace {
+AplicacaoBiblioteca *g_instancia = nullptr;
+// Set when the host had no application object and the library made one.
+QApplication *g_aplicacaoPropria = nullptr;
+// Modeless stations live until the library is unloaded.
+QList<QPointer<TF_PontoControleRastreabilidade1>> g_estacoesNaoModais;
+
+constexpr qint64 kToleranciaMs = 3LL * 60 * 60 * 1000; // 0.125 day
+} // namespace
+
+bool RelogiosConferem(const QDateTime &servidor, const QDateTime &local)
+{
+    const qint64 diferenca = servidor.msecsTo(local);
+    return diferenca >= -kToleranciaMs && diferenca <= kToleranciaMs;
+}
+
+AplicacaoBiblioteca &AplicacaoBiblioteca::instancia()
+{
+    if (!g_instancia)
+        inicia();
+    return *g_instancia;
+}
+
+AplicacaoBiblioteca::AplicacaoBiblioteca() { setObjectName(QStringLiteral("AplicacaoBiblioteca")); }
+
+AplicacaoBiblioteca::~AplicacaoBiblioteca()
+{
+    for (const auto &estacao : std::as_const(g_estacoesNaoModais))
+        delete estacao.data();
+    g_estacoesNaoModais.clear();
+    LibExit();
+}
+
+void AplicacaoBiblioteca::inicia()
+{
+    if (g_instancia)
+        return;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nome[] = "pontocontrole";
+        static char *argv[] = {nome, nullptr};
+        g_aplicacaoPropria = new QApplication(argc, argv);
+    }
+    g_instancia = new AplicacaoBiblioteca();
+    // The grid and edit controls need no start-up call here.
+    Global_Library = new TGlobal_Library(g_instancia);
+    F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
+    F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report();
+    DefineFormatoDataCurta(QStringLiteral("dd/MM/yyyy"));
+}
+
+void AplicacaoBiblioteca::encerra()
+{
+    delete g_instancia;
+    g_instancia = nullptr;
+    delete g_aplicacaoPropria;
+    g_aplicacaoPropria = nullptr;
+}
+
+void AplicacaoBiblioteca::DBSyncXE(const QString &textoConexao)
+{
+    const TextoConexao texto(textoConexao);
+    Conexao &conexao = ConexaoGlobal();
+    conexao.setDatabase(texto.valor(QStringLiteral("SERVER NAME")));
+    conexao.setUserName(texto.valor(QStringLiteral("USER NAME")));
+    conexao.setPassword(texto.valor(QStringLiteral("PASSWORD")));
+    conexao.setParametro(QStringLiteral("DEFAULT COMPANY"), texto.valor(QStringLiteral("DEFAULT COMPANY")));
+    conexao.abre();
+}
+
+void AplicacaoBiblioteca::SetEmpresa(double empresa)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;"));
+    q.parametro(QStringLiteral("empresa"), empresa, TipoParametro::Float);
+    q.executa();
+}
+
+void AplicacaoBiblioteca::ExibeEstacao(bool modal)
+{
+    auto *estacao = new TF_PontoControleRastreabilidade1();
+    F_PontoControleRastreabilidade1 = estacao;
+    QDateTime servidor;
+    try {
+        servidor = DataHoraServidor();
+    } catch (...) {
+        delete estacao;
+        throw;
+    }
+    const QDateTime local = QDateTime::currentDateTime();
+    if (!modal) {
+        g_estacoesNaoModais << estacao;
+        estacao->show();
+        return;
+    }
+    // The station is destroyed whichever way the modal call ends.
+    const std::unique_ptr<TF_PontoControleRastreabilidade1> dono(estacao);
+    if (!RelogiosConferem(servidor, local)) {
+        caixas().advertencia(QString(), QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    estacao->exec();
+}
+
+void AplicacaoBiblioteca::LibExit()
+{
+    delete F_PesquisaGlobal7;
+    F_PesquisaGlobal7 = nullptr;
+    delete F_PesquisaGlobal7Report;
+    F_PesquisaGlobal7Report = nullptr;
+    delete Global_Library;
+    Global_Library = nullptr;
+    // The grid and edit controls need no shut-down call here.
+}

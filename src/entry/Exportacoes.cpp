@@ -1,0 +1,28 @@
+#include "entry/Exportacoes.h"
+
+#include "entry/Biblioteca.h"
+
+#include <QString>
+
+// Errors are not caught here: they reach the host as exceptions (std::exception, with the
+// message in what()).
+
+void DBSyncXE(void *, void *, const char *textoConexao)
+{
+    AplicacaoBiblioteca::instancia().DBSyncXE(QString::fromLocal8Bit(textoConexao ? textoConexao : ""));
+}
+
+void SetEmpresa(double empresa) { AplicacaoBiblioteca::instancia().SetEmpresa(empresa); }
+
+void Ex_F_PontoControleRastreabilidade1(void *, unsigned int modal)
+{
+    AplicacaoBiblioteca::instancia().ExibeEstacao((modal & 0xFFu) != 0);
+}
+
+void LibExit(void) { AplicacaoBiblioteca::instancia().LibExit(); }
+
+namespace {
+// Load and unload of the shared library.
+__attribute__((constructor)) void aoCarregar() { AplicacaoBiblioteca::inicia(); }
+__attribute__((destructor)) void aoDescarregar() { AplicacaoBiblioteca::encerra(); }
+} // namespace

@@ -1,0 +1,84 @@
+#include "platform/Plataforma.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+
+namespace plataforma {
+
+QString variavelAmbiente(const char *nome) { return qEnvironmentVariable(nome); }
+
+QString nomeComputador()
+{
+    // The station keys its settings by a NetBIOS-sized name.
+    QString nome = QSysInfo::machineHostName();
+    const qsizetype ponto = nome.indexOf(u'.');
+    if (ponto > 0)
+        nome.truncate(ponto);
+    return nome.left(15);
+}
+
+bool dispositivoSerialExiste(const QString &porta)
+{
+    if (porta.trimmed().isEmpty())
+        return false;
+    const QString caminho = porta.contains(u'/') ? porta : QStringLiteral("/dev/") + porta;
+    // Opened as the reader will open it: a missing device, or one the system refuses, fails.
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+QString pastaTemporaria() { return QDir::tempPath(); }
+
+void bipe()
+{
+    // The terminal bell is the one sound every Linux session has.
+    std::fputc('\a', stderr);
+    std::fflush(stderr);
+}
+
+bool tocaSom(const QString &arquivoWav)
+{
+    if (!QFileInfo(arquivoWav).isFile())
+        return false;
+    const QString player = QStandardPaths::findExecutable(QStringLiteral("aplay"));
+    if (player.isEmpty())
+        return false;
+    return QProcess::startDetached(player, {QStringLiteral("-q"), arquivoWav});
+}
+
+bool imprimeNoSpooler(const QString &titulo, const QByteArray &dados, QString *erro)
+{
+    const char *destino = cupsGetDefault();
+    if (!destino) {
+        if (erro)
+            *erro = QStringLiteral("Nenhuma impressora padrão configurada");
+        return false;
+    }
+    const QByteArray nomeJob = titulo.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, destino, nomeJob.constData(), 0, nullptr);
+    bool ok = job > 0;
+    if (ok)
+        ok = cupsStartDocument(CUPS_HTTP_DEFAULT, destino, job, nomeJob.constData(), CUPS_FORMAT_RAW, 1)
+             == HTTP_STATUS_CONTINUE;
+    if (ok)
+        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size()))
+             == HTTP_STATUS_CONTINUE;
+    if (job > 0 && cupsFinishDocument(CUPS_HTTP_DEFAULT, destino) != IPP_STATUS_OK)
+        ok = false;
+    if (!ok && erro)
+        *erro = QString::fromUtf8(cupsLastErrorString());
+    return ok;
+}
+
+} // namespace plataforma

@@ -1,0 +1,32 @@
+#pragma once
+// The operating system's services the station needs. Everything outside src/platform/ reaches the
+// system through these functions, so another system's implementation can sit beside this one.
+#include <QByteArray>
+#include <QString>
+
+namespace plataforma {
+
+// Value of an environment variable; empty when unset.
+QString variavelAmbiente(const char *nome);
+
+// The computer's name as the system knows it, at most 15 characters.
+QString nomeComputador();
+
+// True when a serial device of that name exists and can be opened right now. A bare name such
+// as "ttyUSB0" means "/dev/ttyUSB0".
+bool dispositivoSerialExiste(const QString &porta);
+
+// Folder for temporary files of this user.
+QString pastaTemporaria();
+
+// The system beep.
+void bipe();
+
+// Plays a wave file; false when it cannot be played (missing file, no player, no sound device).
+bool tocaSom(const QString &arquivoWav);
+
+// Sends raw bytes as one job to the default print destination. On failure returns false and
+// fills erro with the spooler's text.
+bool imprimeNoSpooler(const QString &titulo, const QByteArray &dados, QString *erro);
+
+} // namespace plataforma

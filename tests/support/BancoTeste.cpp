@@ -1,0 +1,95 @@
+#include "support/BancoTeste.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+QSqlDatabase superusuario(const QString &nomeConexao, const QString &sock, int porta, const QString &banco)
+{
+    QSqlDatabase db = QSqlDatabase::contains(nomeConexao) ? QSqlDatabase::database(nomeConexao, false)
+                                                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+    db.setHostName(sock);
+    db.setPort(porta);
+    db.setUserName(QStringLiteral("postgres"));
+    db.setDatabaseName(banco);
+    if (!db.isOpen() && !db.open())
+        qFatal("banco de teste: sem acesso ao cluster em %s:%d (rode scripts/test.sh): %s", qPrintable(sock), porta,
+               qPrintable(db.lastError().text()));
+    return db;
+}
+} // namespace
+
+BancoTeste::BancoTeste(const QString &prefixo)
+{
+    const QString build = qEnvironmentVariable("PCR_BUILD", QCoreApplication::applicationDirPath());
+    m_sock = qEnvironmentVariable("PCR_PG_SOCK", build + QStringLiteral("/pg/sock"));
+    m_porta = qEnvironmentVariableIntValue("PCR_PG_PORTA");
+    if (m_porta == 0)
+        m_porta = 55432;
+    m_nome = QStringLiteral("t_%1_%2").arg(prefixo.toLower()).arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase raiz = superusuario(QStringLiteral("pcr_raiz"), m_sock, m_porta, QStringLiteral("postgres"));
+        QSqlQuery q(raiz);
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nome));
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE pcr_modelo").arg(m_nome)))
+            qFatal("banco de teste: %s", qPrintable(q.lastError().text()));
+    }
+    m_conexaoAdmin = QStringLiteral("pcr_admin_") + m_nome;
+    superusuario(m_conexaoAdmin, m_sock, m_porta, m_nome);
+    if (qEnvironmentVariableIsEmpty("PCR_SENHA_PAPEL"))
+        qputenv("PCR_SENHA_PAPEL", senhaPapel().toUtf8());
+    if (qEnvironmentVariableIsEmpty("PCR_DRIVER"))
+        qputenv("PCR_DRIVER", "QPSQL");
+}
+
+BancoTeste::~BancoTeste()
+{
+    QSqlDatabase::database(m_conexaoAdmin, false).close();
+    QSqlDatabase::removeDatabase(m_conexaoAdmin);
+    {
+        QSqlDatabase raiz = QSqlDatabase::database(QStringLiteral("pcr_raiz"), false);
+        if (raiz.isOpen())
+            QSqlQuery(raiz).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nome));
+    }
+}
+
+QString BancoTeste::identificador() const
+{
+    return QStringLiteral("127.0.0.1:%1/%2").arg(m_porta).arg(m_nome);
+}
+
+QString BancoTeste::textoConexao(const QString &empresa) const
+{
+    QString texto = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=vorta\r\nPASSWORD=vorta\r\n").arg(identificador());
+    if (!empresa.isNull())
+        texto += QStringLiteral("DEFAULT COMPANY=") + empresa + QStringLiteral("\r\n");
+    return texto;
+}
+
+QSqlDatabase BancoTeste::admin() const { return QSqlDatabase::database(m_conexaoAdmin, false); }
+
+void BancoTeste::executa(const QString &sql) const
+{
+    QSqlQuery q(admin());
+    if (!q.exec(sql))
+        qFatal("banco de teste: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+}
+
+QVariant BancoTeste::valor(const QString &sql) const
+{
+    QSqlQuery q(admin());
+    if (!q.exec(sql))
+        qFatal("banco de teste: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QString BancoTeste::senhaPapel()
+{
+    QFile f(qEnvironmentVariable("PCR_FONTE") + QStringLiteral("/db/demo/senha_papel"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("banco de teste: senha do papel não encontrada (PCR_FONTE)");
+    return QString::fromUtf8(f.readAll()).trimmed();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// A database of its own for one test program, cloned from the stand-in's template on the
+// private cluster that scripts/test.sh starts (PCR_PG_SOCK / PCR_PG_PORTA, or the defaults of
+// that script). Dropped when the fixture goes.
+class BancoTeste
+{
+public:
+    explicit BancoTeste(const QString &prefixo);
+    ~BancoTeste();
+
+    QString nome() const { return m_nome; }
+    int porta() const { return m_porta; }
+    // "SERVER NAME" value for the station's connection.
+    QString identificador() const;
+    // A complete connection text for the demo login.
+    QString textoConexao(const QString &empresa = QString()) const;
+
+    // Superuser access to this test's database, for setting up and checking rows.
+    QSqlDatabase admin() const;
+    void executa(const QString &sql) const;
+    QVariant valor(const QString &sql) const;
+
+    static QString senhaPapel();
+
+private:
+    QString m_nome;
+    QString m_sock;
+    int m_porta = 0;
+    QString m_conexaoAdmin;
+};
