@@ -115,7 +115,8 @@ void AplicacaoBiblioteca::ExibeEstacao(bool modal)
     // The station is destroyed whichever way the modal call ends.
     const std::unique_ptr<TF_PontoControleRastreabilidade1> dono(estacao);
     if (!RelogiosConferem(servidor, local)) {
-        caixas().advertencia(QString(), QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        Caixas::atual().mensagem(Caixas::Icone::Advertencia, QString(),
+                                 QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     estacao->exec();

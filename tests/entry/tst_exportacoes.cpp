@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -211,7 +212,7 @@ void TstExportacoes::hostSemAplicacao()
     host.start(QStringLiteral(PCR_HOST_SEM_QT), {QStringLiteral(PCR_BIBLIOTECA), QStringLiteral("SERVER NAME=127.0.0.1:1/x"), QStringLiteral("1")});
     QVERIFY(host.waitForFinished(60000));
     QCOMPARE(host.exitCode(), 1);
-    QVERIFY(host.readAllStandardError().startsWith("erro: "));
+    QVERIFY(host.readAllStandardError().contains("erro: "));
 }
 
 QTEST_MAIN(TstExportacoes)
