@@ -38,6 +38,44 @@ bool dispositivoSerialExiste(const QString &porta)
     return true;
 }
 
+QString caminhoDispositivoSerial(const QString &porta)
+{
+    const QString nome = porta.trimmed();
+    if (nome.isEmpty())
+        return {};
+    const bool explicito = nome.startsWith(u'/') || nome.startsWith(QLatin1String("./"))
+                           || nome.startsWith(QLatin1String("../"));
+    const QString caminho = explicito ? nome : QStringLiteral("/dev/") + nome;
+    if (QFileInfo::exists(caminho))
+        return caminho;
+    // Walk the path part by part, taking at each level an entry that differs only in case.
+    QDir pasta(caminho.startsWith(u'/') ? QStringLiteral("/") : QDir::currentPath());
+    const QStringList partes = caminho.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        QString achada;
+        if (partes.at(i) == QLatin1String(".") || partes.at(i) == QLatin1String("..")
+            || QFileInfo::exists(pasta.filePath(partes.at(i)))) {
+            achada = partes.at(i);
+        } else {
+            const QStringList entradas = pasta.entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                                         | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QString &entrada : entradas) {
+                if (entrada.compare(partes.at(i), Qt::CaseInsensitive) == 0) {
+                    achada = entrada;
+                    break;
+                }
+            }
+        }
+        if (achada.isEmpty())
+            return caminho;
+        const QString proximo = pasta.filePath(achada);
+        if (i + 1 == partes.size())
+            return QDir::cleanPath(proximo);
+        pasta.setPath(proximo);
+    }
+    return caminho;
+}
+
 QString pastaTemporaria() { return QDir::tempPath(); }
 
 void bipe()

@@ -16,6 +16,12 @@ QString nomeComputador();
 // as "ttyUSB0" means "/dev/ttyUSB0".
 bool dispositivoSerialExiste(const QString &porta);
 
+// The device path of a serial port name, as the serial library opens it: a name not starting with
+// "/", "./" or "../" lives under /dev. When no file has exactly that path, the path whose parts
+// match it without regard to case is given (the ERP keeps port names in upper case); when none
+// does, the path itself. Empty for an empty name.
+QString caminhoDispositivoSerial(const QString &porta);
+
 // Folder for temporary files of this user.
 QString pastaTemporaria();
 
