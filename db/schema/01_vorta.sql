@@ -41,11 +41,11 @@ END $$;
 CREATE TABLE vorta.config_vorta (
   id_config numeric(10) PRIMARY KEY DEFAULT 1,
   -- non-zero with TIPO_SEQUENCIA_ABATE 'E': slaughter sequences are numbered inside each lot's
-  -- window of the day's schedule (Part 2.3)
+  -- window of the day's schedule (lots and sequence)
   buscar_seq_rastreabilidade numeric(1) DEFAULT 0,
   -- 'E' = slaughter sequences numbered per company; anything else = across all companies
   tipo_sequencia_abate varchar(1),
   -- country of the company in the Brazilian Central Bank's table (1058 Brazil, 5860 Paraguay:
-  -- there the ear-tag number becomes the slaughter sequence, Part 2.3)
+  -- there the ear-tag number becomes the slaughter sequence, lots and sequence)
   codigo_pais_empresa numeric(4)
 );
