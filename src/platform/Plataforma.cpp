@@ -8,6 +8,8 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -36,6 +38,20 @@ bool dispositivoSerialExiste(const QString &porta)
         return false;
     ::close(fd);
     return true;
+}
+
+bool dispositivoSerialLivre(const QString &caminho)
+{
+    if (caminho.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // An exclusive holder keeps others out only when they are not privileged: ask the line.
+    int exclusivo = 0;
+    const bool ocupado = ::ioctl(fd, TIOCGEXCL, &exclusivo) == 0 && exclusivo != 0;
+    ::close(fd);
+    return !ocupado;
 }
 
 QString caminhoDispositivoSerial(const QString &porta)
@@ -74,6 +90,14 @@ QString caminhoDispositivoSerial(const QString &porta)
         pasta.setPath(proximo);
     }
     return caminho;
+}
+
+bool pastaPrivada(const QString &pasta)
+{
+    struct stat dados = {};
+    if (pasta.isEmpty() || ::stat(QFile::encodeName(pasta).constData(), &dados) != 0)
+        return false;
+    return S_ISDIR(dados.st_mode) && dados.st_uid == ::geteuid() && (dados.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 QString pastaTemporaria() { return QDir::tempPath(); }

@@ -16,11 +16,19 @@ QString nomeComputador();
 // as "ttyUSB0" means "/dev/ttyUSB0".
 bool dispositivoSerialExiste(const QString &porta);
 
+// True when the serial device at that path can be opened now and no program holds it
+// exclusively (as serial libraries do while a port is open).
+bool dispositivoSerialLivre(const QString &caminho);
+
 // The device path of a serial port name, as the serial library opens it: a name not starting with
 // "/", "./" or "../" lives under /dev. When no file has exactly that path, the path whose parts
 // match it without regard to case is given (the ERP keeps port names in upper case); when none
 // does, the path itself. Empty for an empty name.
 QString caminhoDispositivoSerial(const QString &porta);
+
+// True when the folder belongs to the current user and no one else may write in it, so that
+// what it holds can be trusted.
+bool pastaPrivada(const QString &pasta);
 
 // Folder for temporary files of this user.
 QString pastaTemporaria();

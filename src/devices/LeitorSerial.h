@@ -1,0 +1,53 @@
+#pragma once
+#include "devices/ConfiguracaoSerial.h"
+#include "devices/Leitor.h"
+#include "devices/MontadorPacotes.h"
+
+#include <QStringList>
+
+class QSerialPort;
+
+// A code reader on a serial port: the port with its settings and the packet assembler linked to
+// it (the station's ComPort/ComDataPacket and ComPortRFID/ComDataPacketRFID pairs). The port is
+// watched by Qt on the thread that owns this object (the user-interface thread), and packets are
+// emitted there in order, one at a time: a packet that completes while a handler of pacote() is
+// still running (it let pending events run, or showed a box) waits until that handler returns
+// (without an end string, what arrived meanwhile comes as one block, so as one packet). A line
+// that fails while open (device unplugged) closes the reader: conexaoAlterada(false), erro().
+class LeitorSerial : public Leitor
+{
+    Q_OBJECT
+public:
+    // nome is the object's name, which also names its PORT.INI section ("ComPort", "ComPortRFID").
+    explicit LeitorSerial(const QString &nome, QObject *dono = nullptr);
+    ~LeitorSerial() override;
+
+    const ConfiguracaoSerial &configuracao() const { return m_configuracao; }
+    // Takes effect at the next abre().
+    void setConfiguracao(const ConfiguracaoSerial &configuracao) { m_configuracao = configuracao; }
+
+    MontadorPacotes &montador() { return m_montador; }
+    const MontadorPacotes &montador() const { return m_montador; }
+
+    // Opens the port with the current settings (DTR and RTS lines off) and empties its buffers.
+    // False when the port cannot be opened; ultimoErro() then says why.
+    bool abre();
+    void fecha() override;
+    bool conectado() const override;
+    // Discards what the port has received and not yet read, and what it has not yet sent.
+    void limpaBuffers();
+    QString ultimoErro() const { return m_ultimoErro; }
+
+private:
+    void dadosRecebidos();
+    void falhaPorta(int codigo);
+    void descartaPendentes();
+
+    QSerialPort *m_porta;
+    ConfiguracaoSerial m_configuracao;
+    MontadorPacotes m_montador;
+    QStringList m_fila;
+    QString m_ultimoErro;
+    bool m_entregando = false;
+    bool m_silencio = false;
+};
