@@ -84,8 +84,19 @@ void Consulta::prepara()
         // each one from its context, as Oracle does with binds (a prepared "$1" in "SELECT :x"
         // or ":x IS NULL" has no type and is refused), and a statement takes one round trip.
         const QString texto = substituiParametros(adaptado, [&](const QString &nome) {
-            QSqlField campo(QString(), valorDe(nome).metaType());
-            campo.setValue(valorDe(nome));
+            const QVariant valor = valorDe(nome);
+            // Oracle's DATE has no zone: the wall-clock time goes as typed, where the driver
+            // would convert it to UTC and the server back to its own zone.
+            if (valor.metaType().id() == QMetaType::QDateTime && !valor.toDateTime().isValid())
+                return QStringLiteral("NULL");
+            if (valor.metaType().id() == QMetaType::QDate && !valor.toDate().isValid())
+                return QStringLiteral("NULL");
+            if (!valor.isNull() && valor.metaType().id() == QMetaType::QDateTime)
+                return QStringLiteral("TIMESTAMP '%1'").arg(valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            if (!valor.isNull() && valor.metaType().id() == QMetaType::QDate)
+                return QStringLiteral("DATE '%1'").arg(valor.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+            QSqlField campo(QString(), valor.metaType());
+            campo.setValue(valor);
             return m_conexao.banco().driver()->formatValue(campo);
         });
         if (!m_query->exec(texto))

@@ -55,12 +55,17 @@ QVariant BuscaConfiguracao(const QString &coluna)
 
 double ProximoValorSequencia(const QString &sequencia)
 {
+    return ProximoValorSequencia(ConexaoGlobal(), sequencia);
+}
+
+double ProximoValorSequencia(Conexao &conexao, const QString &sequencia)
+{
     const QString nome = sequencia.trimmed();
     try {
         static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
         if (!valido.match(nome).hasMatch())
             throw ErroBanco(nome);
-        Consulta q(ConexaoGlobal());
+        Consulta q(conexao);
         q.setSql(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.abre();
         bool ok = false;

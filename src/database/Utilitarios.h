@@ -10,6 +10,9 @@ QDateTime DataHoraServidor();
 QVariant BuscaEmpresa();
 QVariant BuscaConfiguracao(const QString &coluna);
 double ProximoValorSequencia(const QString &sequencia);
+// The same on a given connection (a second station in tests, a transaction of its own).
+class Conexao;
+double ProximoValorSequencia(Conexao &conexao, const QString &sequencia);
 QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
                     const QString &condicao, const QVariant &valorChave);
 void LimpaClausulaIn(int chave);

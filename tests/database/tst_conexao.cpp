@@ -27,6 +27,7 @@ private Q_SLOTS:
     void decimalPorPrecisaoEEscala_data();
     void decimalPorPrecisaoEEscala();
     void textoVazioVaiComoNulo();
+    void dataVaiComoHoraDeParede();
     void transacaoSoGravaNoCommit();
 
 private:
@@ -247,6 +248,24 @@ void TstConexao::textoVazioVaiComoNulo()
     q.parametro(QStringLiteral("t"), QString(""));
     try { q.abre(); } catch (const Excecao &e) { QFAIL(qPrintable(e.mensagem())); }
     QCOMPARE(q.campo(QStringLiteral("R")).toString(), QStringLiteral("nulo"));
+}
+
+void TstConexao::dataVaiComoHoraDeParede()
+{
+    configura();
+    Consulta q(m_modulo->DBXConnection);
+    // a server in another zone must still store the time as typed, as Oracle's DATE does
+    q.setSql(QStringLiteral("SELECT set_config('TimeZone', 'America/Sao_Paulo', false) Z FROM DUAL"));
+    q.abre();
+    q.setSql(QStringLiteral("SELECT CAST(:d AS TIMESTAMP(0)) D, CAST(:dia AS TIMESTAMP(0)) DIA, CAST(:nula AS TIMESTAMP(0)) N FROM DUAL"));
+    const QDateTime momento(QDate(2026, 3, 4), QTime(5, 6, 7));
+    q.parametro(QStringLiteral("d"), momento, TipoParametro::DataHora);
+    q.parametro(QStringLiteral("dia"), QDate(2026, 3, 4));
+    q.parametro(QStringLiteral("nula"), QDateTime());
+    q.abre();
+    QCOMPARE(q.campo(QStringLiteral("D")).toDateTime(), momento);
+    QCOMPARE(q.campo(QStringLiteral("DIA")).toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    QVERIFY(q.campo(QStringLiteral("N")).isNull());
 }
 
 void TstConexao::transacaoSoGravaNoCommit()
