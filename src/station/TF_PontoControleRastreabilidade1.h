@@ -1,10 +1,298 @@
 #pragma once
-#include <QDialog>
+#include "database/Excecao.h"
+#include "devices/TParametrizacaoPeriferico.h"
+#include "forms/TCF_Single_Form7.h"
+#include "station/ConsultasEstacao.h"
+#include "station/Registros.h"
 
-// The traceability control point station window.
-class TF_PontoControleRastreabilidade1 : public QDialog
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QRect>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+class QToolButton;
+class TListaConsulta;
+class TListaVerificacao;
+class TNumEdit;
+
+// The traceability control point station: the window over the station's records and routines.
+// It owns the controls and the records, forwards keys, reader codes and its timer to the
+// routines with the station's names, and shows what they leave in the records. The routines are
+// spread by concern: construction and layout here; start-up and parameters in Inicio.cpp; the
+// screen states in Atalhos.cpp; the keyboard and the read codes in Teclado.cpp; the lots and the
+// sequence in LotesEstacao.cpp; identification, classification, confirmation and the editors'
+// own keys in Identificacao.cpp, Classificacao.cpp, Confirmacao.cpp and Editores.cpp.
+class TF_PontoControleRastreabilidade1 : public TCF_Single_Form7
 {
     Q_OBJECT
 public:
     explicit TF_PontoControleRastreabilidade1(QWidget *dono = nullptr);
+    ~TF_PontoControleRastreabilidade1() override;
+
+    // --- records and state --------------------------------------------------------------------
+    TParametros Parametros;
+    TSiglaRastreabilidade SiglaRastreabilidade;
+    TRegistroAbate RegistroAbate;
+    TOperacao operacaoTela;
+    QString pesquisaRaca, pesquisaGenero, pesquisaMotivo, pesquisaCarimbo, pesquisaTipificacao, pesquisaQualidade;
+    bool segundaVia = false;
+    bool ultimaEtiqueta = false;
+    QString vDIAOld;
+    qint32 vAlturaForm = 0;
+    QString vCodigoBarraUSB;
+    qint32 LoteCorrelacionamentoEcoTrace = 0;
+    TParametrizacaoPeriferico parametroPeriferico;
+    bool vImprimiuEtiqueta = false;
+
+    double Layout_EXP_GRF() const { return FLayout_EXP_GRF; }
+    void SetLayout_EXP_GRF(double valor) { FLayout_EXP_GRF = valor; }
+
+    // Q_TestaMetodo (the EcoTrace integration), open while the station is shown.
+    ConsultaTestaMetodo Q_TestaMetodo;
+    // The rows of Q_MotivoDesclassificacao as opened at start-up.
+    QVector<LinhaLista> MotivosDesclassificacao;
+
+    // --- start-up and parameters (Inicio.cpp) ------------------------------------------------
+    void CarregaParametros();
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender);
+    void FormClose(QObject *sender);
+    // The slaughter date shown in edtDataAbate.
+    QDate DataAbate() const;
+
+    // --- screen states (Atalhos.cpp) -----------------------------------------------------------
+    void ExecutaAtalho();
+    void ResetaPaineis();
+    void PintaDesclassificacoes();
+    void AtualizaConfirmacao();
+    void DestacaAtalho();
+    void LimpaRFID();
+    void TimerLimpaMensagemTimer();
+    void AjustaLayoutParametros();
+    // The message lines: white for information, red for a refusal.
+    void Mensagem(const QString &texto, const QColor &cor = Qt::white);
+    void MensagemTecnica(const QString &texto, const QColor &cor = Qt::white, int pontos = 11);
+    void LimpaMensagens();
+    // The shortcut panel of a function-key code (112..123), or null.
+    QLabel *PainelAtalho(qint32 atalho) const;
+
+    // --- keyboard and read codes (Teclado.cpp) -------------------------------------------------
+    void FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
+    void FormKeyPress(QObject *sender, QChar &key) override;
+    void TrataLeitura(const QString &codigo);
+    // A complete reading of the barcode reader (also the manual barcode box).
+    void ComDataPacketPacket(const QString &texto);
+
+    // --- lots and sequence (LotesEstacao.cpp) --------------------------------------------------
+    void SelecionaLote();
+    void SelecionaLoteEscala();
+    void AtualizaLote();
+    void CarregaSiglasRastreabilidade(double idLoteAbate);
+    void CarregaGta();
+    void CalculaSequenciaAbate();
+    void LimpaAnimal();
+    void ExibeQuadroSequencias();
+    void AtualizaSequenciasGeradas();
+    // The three lot values of the lot box.
+    void ExibeValoresLote();
+
+    // --- identification (Identificacao.cpp), completed with the identification -----------------
+    void ProcessaBrinco(const QString &texto);
+    void ProcessaCracha(const QString &texto);
+    // May end the reading silently (Abortar) after the ambiguous-number notice.
+    QString NormalizaNumeroBrinco(const QString &texto);
+    void ValidaDigitacao();
+    void FechaListas();
+    void AbreLeitoresSeriais();
+    void FechaLeitoresSeriais();
+
+    // --- classification (Classificacao.cpp), completed with the classification ---------------
+    void ValidaSexo();
+    void ValidaIdade();
+    void ValidaRaca();
+    void ConfirmaTipificacao();
+    void ConfirmaQualidade();
+    void MarcaDesclassificacaoManual();
+    void DesmarcaMotivos();
+    void CarregaGeneros();
+    void AtualizaGenero();
+    void AtualizaCarimbo();
+    void CarregaCarimbos(double idLoteAbate);
+    bool ExisteCodigoIdade(const QString &codigo);
+    void CarregaRegrasDesclassificacao();
+
+    // --- confirmation (Confirmacao.cpp), completed with the confirmation ---------------------
+    void btnConfirmaClick();
+    void ImprimirEtiquetaIdentificacao();
+
+    // --- editors that own the keyboard (hooks completed with identification and classification)
+    // Focus entering and leaving an editor (after the key preview was switched), and Enter or a
+    // function key inside it (the preview is on again); true when the key was used.
+    void EditorEntrou(QWidget *editor);
+    void EditorSaiu(QWidget *editor);
+    bool TeclaEditor(QWidget *editor, int key);
+
+    // --- controls ------------------------------------------------------------------------------
+    QToolButton *btnLeitorRFID;
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton2;
+    QToolButton *B_UltimaEtiqueta;
+    QToolButton *B_Impressora;
+    QToolButton *B_CarregarGRF;
+    QWidget *ComLed1;
+    QWidget *ComLedRFID;
+
+    QWidget *pnlPrincipal;
+    // bands of the main panel, top to bottom
+    QWidget *pnlFaixaLote;
+    QWidget *pnlFaixaBrinco;
+    QWidget *pnlFaixaCracha;
+    QWidget *pnlFaixaSexoIdade;
+    QWidget *pnlFaixaRacaDesclassificacao;
+    QWidget *pnlGeneroCarimbo;
+    QWidget *pnlTipificacaoQualidade;
+    QWidget *pnlFaixaConfirma;
+
+    QLabel *pnlAtalhoTipificacao, *pnlAtalhoBrinco, *pnlAtalhoLote, *pnlAtalhoCracha, *pnlAtalhoSexo, *pnlAtalhoIdade,
+        *pnlAtalhoRaca, *pnlAtalhoDesclassificacao, *pnlAtalhoGenero, *pnlAtalhoCarimbo, *pnlAtalhoQualidade,
+        *pnlAtalhoConfirma;
+
+    QFrame *pnlLote;
+    QLabel *lblTopoLote, *lblTopoSeqLote, *lblTopoQuantidade, *lblTopoHabilitacao;
+    QLabel *lblDescricaoLote, *lblDescricaoQtd, *lblDescricaoDestino;
+    QLabel *lblTopoDataAbate;
+    QLineEdit *edtDataAbate;
+    QLabel *lblTopoSequenciaAbate;
+    QLabel *lblDescricaoSeqAbate;
+    QFrame *PanelSequenciaAbate;
+    TNumEdit *edtSequenciaAbate;
+
+    QFrame *pnlBrinco, *pnlEdtBrinco;
+    QLabel *lblTopoBrinco;
+    QLineEdit *edtBrinco;
+    QLabel *pnlAguardandoBrinco;
+
+    QFrame *pnlCracha, *pnlEdtCracha;
+    QLabel *lblTopoCracha;
+    QLineEdit *edtCracha;
+    QLabel *pnlAvisoPontoCracha;
+    QFrame *pnlIdentificadorRFID, *pnlEdtIdentificadorRFID;
+    QLabel *Label4;
+    QLineEdit *edtIdentificadorRFID;
+
+    QFrame *pnlSexo, *pnlEdtSexo;
+    QLabel *lblTopoSexo;
+    QLineEdit *edtSexo;
+    QPlainTextEdit *mmLegendaSexo;
+    QFrame *pnlIdade, *pnlEdtIdade;
+    QLabel *lblTopoIdade;
+    QLineEdit *edtIdade;
+    QLabel *Label2;
+    QLabel *lblDescricaoIdadeMeses;
+    QPlainTextEdit *mmLegendaIdade;
+
+    QFrame *pnlRaca, *pnlEdtRaca;
+    QLabel *lblTopoRaca;
+    TListaConsulta *dblkRaca;
+    QFrame *pnlDesclassificacao, *pnlEdtDesclassificacao;
+    QLabel *lblTopoDesclassificacao;
+    TListaVerificacao *dblkDesclassificacao;
+
+    QWidget *pnlContainerGenero, *pnlContainerCarimbo;
+    QFrame *pnlGenero, *pnlEdtGenero;
+    QLabel *lblTopoGenero;
+    TListaConsulta *DBLkGenero;
+    QFrame *pnlCarimbo, *pnlEdtCarimbo;
+    QLabel *lblTopoCarimbo;
+    TListaConsulta *dblkCarimbo;
+
+    QFrame *pnlTipificacao, *pnlEdtTipificacao;
+    QLabel *lblTopoTipificacao;
+    TListaConsulta *DBLkTipificacao;
+    QFrame *pnlQualidade, *pnlEdtQualidade;
+    QLabel *lblTopoQualidade;
+    TListaConsulta *DBLkQualidade;
+
+    QPushButton *btnConfirma;
+
+    QFrame *pnlMensagem;
+    QLabel *lblMensagem;
+    QLabel *lblMensagemTecnica;
+
+    QFrame *pnlSequenciaGerada;
+    QLabel *lblBandaSequenciaGerada;
+    QTableView *gridSequenciaGerada;
+    QStandardItemModel *Q_SequenciaGerada;
+
+    QTimer *TimerLimpaMensagem;
+
+    // Window heights of the form definition (frame included) with and without the
+    // typification/quality band; the client area is 29 pixels lower.
+    static constexpr int AlturaComFaixa = 742;
+    static constexpr int AlturaSemFaixa = 664;
+    static constexpr int MolduraVertical = 29;
+
+protected:
+    // The show handler runs before the window appears, so its failures reach whoever shows it.
+    void setVisible(bool visivel) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void montaBarra();
+    void montaPainelPrincipal();
+    void montaSequenciasGeradas();
+    // The field panels and editors, by the function-key code that opens them.
+    struct Campo
+    {
+        qint32 atalho;
+        QFrame *painel;
+        QFrame *painelEditor;
+        QWidget *editor;
+    };
+    QList<Campo> campos() const;
+    void pintaCampo(const Campo &campo, bool vermelho);
+    void abreCampo(QFrame *painel, QWidget *editor);
+    // "Clear the proposal" of the screen states.
+    void limpaProposta(bool brinco, bool meses);
+    // Needs the ear tag: false (and the state becomes 113 with its message) when none is read.
+    bool exigeBrinco();
+    void defineAlturaJanela(bool comFaixa);
+    // Runs an event's routine; errors show in the standard error box, a silent abort shows nothing.
+    template<typename F>
+    void protegido(F &&rotina);
+    void mostraErro(const QString &texto);
+
+    // The editors' focus and keys (Teclado.cpp).
+    class FiltroEditores;
+    void vigiaEditores();
+    bool filtraEditor(QWidget *editor, QEvent *evento);
+    // The editor that owns the keyboard gives it back to the form.
+    void soltaEditor();
+
+    double FLayout_EXP_GRF = 0;
+    QList<QWidget *> m_editores;
+    QWidget *m_editorAtivo = nullptr;
+    QHash<QWidget *, QRect> m_geometriaProjeto;
+    bool m_exibindo = false;
 };
+
+template<typename F>
+void TF_PontoControleRastreabilidade1::protegido(F &&rotina)
+{
+    try {
+        rotina();
+    } catch (const Abortar &) {
+    } catch (const Excecao &e) {
+        mostraErro(e.mensagem());
+    } catch (const std::exception &e) {
+        mostraErro(QString::fromUtf8(e.what()));
+    }
+}

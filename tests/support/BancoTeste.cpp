@@ -1,5 +1,8 @@
 #include "support/BancoTeste.h"
 
+#include "database/Conexao.h"
+#include "database/Global_Library.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
@@ -67,6 +70,21 @@ QString BancoTeste::textoConexao(const QString &empresa) const
     if (!empresa.isNull())
         texto += QStringLiteral("DEFAULT COMPANY=") + empresa + QStringLiteral("\r\n");
     return texto;
+}
+
+void BancoTeste::configura(Conexao &conexao, const QString &empresa) const
+{
+    conexao.setDatabase(identificador());
+    conexao.setUserName(QStringLiteral("vorta"));
+    conexao.setPassword(QStringLiteral("vorta"));
+    conexao.setParametro(QStringLiteral("DEFAULT COMPANY"), empresa);
+}
+
+void BancoTeste::instalaConexaoGlobal(const QString &empresa) const
+{
+    delete Global_Library;
+    Global_Library = new TGlobal_Library();
+    configura(Global_Library->DBXConnection, empresa);
 }
 
 QSqlDatabase BancoTeste::admin() const { return QSqlDatabase::database(m_conexaoAdmin, false); }

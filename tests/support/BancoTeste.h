@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class Conexao;
+
 // A database of its own for one test program, cloned from the stand-in's template on the
 // private cluster that scripts/test.sh starts (PCR_PG_SOCK / PCR_PG_PORTA, or the defaults of
 // that script). Dropped when the fixture goes.
@@ -18,6 +20,11 @@ public:
     QString identificador() const;
     // A complete connection text for the demo login.
     QString textoConexao(const QString &empresa = QString()) const;
+
+    // Points a station connection at this database with the demo login.
+    void configura(Conexao &conexao, const QString &empresa = QStringLiteral("1")) const;
+    // Creates Global_Library on this database, as the library's load and DBSyncXE would.
+    void instalaConexaoGlobal(const QString &empresa = QStringLiteral("1")) const;
 
     // Superuser access to this test's database, for setting up and checking rows.
     QSqlDatabase admin() const;

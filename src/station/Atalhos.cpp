@@ -1,0 +1,400 @@
+// The screen states: what entering each current field does, the panels' colours, the confirm
+// button and the message lines.
+#include "station/TF_PontoControleRastreabilidade1.h"
+
+#include "database/Variante.h"
+#include "forms/Caixas.h"
+#include "station/Cores.h"
+#include "station/RegrasTela.h"
+#include "station/TListaConsulta.h"
+#include "station/TListaVerificacao.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+void pintaTexto(QWidget *w, const QColor &texto)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, texto);
+    w->setPalette(p);
+}
+
+void pintaFundo(QWidget *w, const QColor &fundo)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, fundo);
+    w->setPalette(p);
+}
+
+void pintaEditor(QWidget *w, const QColor &fundo, const QColor &texto)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    for (auto papel : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(papel, fundo);
+    for (auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(papel, texto);
+    w->setPalette(p);
+}
+
+bool falhou(const TAnomaliaItem &item) { return item.validar && item.desclassificado; }
+
+} // namespace
+
+void TF_PontoControleRastreabilidade1::Mensagem(const QString &texto, const QColor &cor)
+{
+    // The main line is read from a distance: the largest font that keeps the text on one line.
+    QFont f = lblMensagem->font();
+    for (int pontos = 22; pontos >= 10; --pontos) {
+        f.setPointSize(pontos);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= lblMensagem->width() - 8)
+            break;
+    }
+    lblMensagem->setFont(f);
+    lblMensagem->setText(texto);
+    pintaTexto(lblMensagem, cor);
+}
+
+void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, const QColor &cor, int pontos)
+{
+    lblMensagemTecnica->setText(texto);
+    pintaTexto(lblMensagemTecnica, cor);
+    QFont f = lblMensagemTecnica->font();
+    f.setPointSize(pontos);
+    lblMensagemTecnica->setFont(f);
+}
+
+void TF_PontoControleRastreabilidade1::LimpaMensagens()
+{
+    lblMensagem->clear();
+    lblMensagemTecnica->clear();
+}
+
+void TF_PontoControleRastreabilidade1::abreCampo(QFrame *painel, QWidget *editor)
+{
+    painel->setEnabled(true);
+    editor->setEnabled(true);
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_PontoControleRastreabilidade1::exigeBrinco()
+{
+    if (operacaoTela.leuBrinco)
+        return true;
+    operacaoTela.atalhoAcionado = AtalhoF2;
+    Mensagem(QStringLiteral("É necessário LER O BRINCO antes !"));
+    return false;
+}
+
+void TF_PontoControleRastreabilidade1::limpaProposta(bool brinco, bool meses)
+{
+    if (!LimpaPropostaTela(vDIAOld, SiglaRastreabilidade))
+        return;
+    if (brinco)
+        edtBrinco->setText(QStringLiteral("?"));
+    edtCracha->setText(QStringLiteral("?"));
+    edtIdentificadorRFID->setText(QStringLiteral("?"));
+    edtSexo->clear();
+    edtIdade->clear();
+    if (meses)
+        lblDescricaoIdadeMeses->clear();
+    dblkRaca->LimpaSelecao();
+    DBLkTipificacao->LimpaSelecao();
+    DBLkQualidade->LimpaSelecao();
+    DesmarcaMotivos();
+}
+
+void TF_PontoControleRastreabilidade1::ExecutaAtalho()
+{
+    FechaListas();
+    ResetaPaineis();
+
+    bool faixaOculta = false;
+    switch (operacaoTela.atalhoAcionado) {
+    case AtalhoLote:
+        operacaoTela.leuCracha = false;
+        LimpaAnimal();
+        LimpaRFID();
+        operacaoTela.atalhoAcionado = AtalhoF3;
+        operacaoTela.selecionouLoteAbate = false;
+        lblDescricaoLote->setText(QStringLiteral("?"));
+        lblDescricaoQtd->setText(QStringLiteral("?"));
+        lblDescricaoDestino->setText(QStringLiteral("?"));
+        limpaProposta(true, true);
+        break;
+
+    case AtalhoProximoAnimal:
+        operacaoTela.leuCracha = false;
+        LimpaMensagens();
+        LimpaAnimal();
+        edtBrinco->setText(QStringLiteral("?"));
+        pnlAguardandoBrinco->show();
+        limpaProposta(false, true);
+        if (EhUm(Parametros.utilizaSeqLoteAutomatica))
+            SelecionaLoteEscala();
+        else
+            AtualizaLote();
+        ExibeValoresLote();
+        CalculaSequenciaAbate();
+        if (LoteEncerrado(RegistroAbate))
+            Mensagem(QStringLiteral("LOTE ENCERRADO!"), cores::Vermelho);
+        else if (operacaoTela.selecionouLoteAbate)
+            Mensagem(QStringLiteral("Aguardando Leitura do BRINCO!"));
+        operacaoTela.leuCracha = false;
+        operacaoTela.atalhoAcionado = AtalhoF2;
+        break;
+
+    case AtalhoF1:
+        if (!pnlTipificacaoQualidade->isVisibleTo(this)) {
+            faixaOculta = true;
+            break;
+        }
+        if (!exigeBrinco())
+            break;
+        DBLkTipificacao->Carrega(Q_Tipificacao());
+        lblMensagemTecnica->clear();
+        abreCampo(pnlTipificacao, DBLkTipificacao);
+        ConfirmaTipificacao();
+        break;
+
+    case AtalhoF2:
+        if (operacaoTela.selecionouLoteAbate) {
+            pnlAguardandoBrinco->hide();
+            abreCampo(pnlBrinco, edtBrinco);
+            edtBrinco->selectAll();
+        } else {
+            operacaoTela.atalhoAcionado = AtalhoF3;
+            Mensagem(QStringLiteral("Selecione o Lote para informar o Brinco!"));
+        }
+        break;
+
+    case AtalhoF3:
+        LimpaMensagens();
+        if (EhUm(Parametros.utilizaSeqLoteAutomatica)) {
+            SelecionaLoteEscala();
+            Mensagem(QStringLiteral("Está parametrizado para seguir a sequência da ESCALA DE ABATE."));
+        } else {
+            SelecionaLote();
+        }
+        if (operacaoTela.selecionouLoteAbate && !EhTexto(Parametros.tipo_leitor, QStringLiteral("L"))) {
+            operacaoTela.atalhoAcionado = AtalhoF2;
+            pnlAguardandoBrinco->show();
+            CalculaSequenciaAbate();
+            edtBrinco->setText(QStringLiteral("?"));
+            limpaProposta(false, false);
+        }
+        ExibeValoresLote();
+        if (!variante::nulo(RegistroAbate.idLoteAbate))
+            CarregaCarimbos(RegistroAbate.idLoteAbate.toDouble());
+        RegistroAbate.id_recebimento_gado = QVariant();
+        break;
+
+    case AtalhoF4: {
+        const bool porCracha = EhTexto(Parametros.metodoIdentificaAnimalAbate, QStringLiteral("C"));
+        if (!EhUm(Parametros.pontoLeituraCracha)) {
+            if (porCracha) {
+                Caixas::atual().aviso(QStringLiteral("O Crachá será lido no 2º Ponto de Controle!"), 15, false);
+                if (operacaoTela.leuBrinco) {
+                    operacaoTela.atalhoAcionado = AtalhoF5;
+                } else {
+                    Mensagem(QStringLiteral("É necessário LER O BRINCO antes!"));
+                    operacaoTela.atalhoAcionado = AtalhoF2;
+                }
+            } else {
+                Mensagem(QStringLiteral("A Etiqueta será impressa no 2º PONTO!"));
+            }
+        } else if (porCracha) {
+            if (operacaoTela.leuBrinco) {
+                abreCampo(pnlCracha, edtCracha);
+                edtCracha->selectAll();
+            } else {
+                Mensagem(QStringLiteral("É necessário LER O BRINCO antes!"));
+                operacaoTela.atalhoAcionado = AtalhoF2;
+            }
+        } else if (EhTexto(Parametros.metodoIdentificaAnimalAbate, QStringLiteral("E"))) {
+            Mensagem(QStringLiteral("A Etiqueta será impressa ao CONFIRMAR com F12!"));
+        }
+        break;
+    }
+
+    case AtalhoF5:
+        if (operacaoTela.leuBrinco) {
+            abreCampo(pnlSexo, edtSexo);
+            RegistroAbate.sexo.value = EhTexto(RegistroAbate.sexo.value, QStringLiteral("F")) ? QStringLiteral("M")
+                                                                                             : QStringLiteral("F");
+            edtSexo->setText(RegistroAbate.sexo.value.toString());
+            ValidaSexo();
+        } else {
+            Mensagem(QStringLiteral("É necessário LER O BRINCO antes !"));
+        }
+        break;
+
+    case AtalhoF6:
+        if (!exigeBrinco())
+            break;
+        abreCampo(pnlIdade, edtIdade);
+        edtIdade->selectAll();
+        ValidaIdade();
+        break;
+
+    case AtalhoF7:
+        if (!exigeBrinco())
+            break;
+        abreCampo(pnlRaca, dblkRaca);
+        ValidaRaca();
+        break;
+
+    case AtalhoF8:
+        if (!exigeBrinco())
+            break;
+        abreCampo(pnlDesclassificacao, dblkDesclassificacao);
+        dblkDesclassificacao->AlternaLista();
+        if (RegistroAbate.anomalias.desclassificadoCanaleta)
+            dblkDesclassificacao->SetTexto(TextoValor(Parametros.motivoDesclassificacaoCanaleta));
+        else
+            DesmarcaMotivos();
+        MarcaDesclassificacaoManual();
+        break;
+
+    case AtalhoF9:
+        if (!pnlGenero->isVisibleTo(this)) {
+            faixaOculta = true;
+            break;
+        }
+        if (edtIdade->text().trimmed().isEmpty()) {
+            operacaoTela.atalhoAcionado = AtalhoF6;
+            MensagemTecnica(QStringLiteral("É necessário informar a Idade antes !"), Qt::white, 15);
+        } else if (!ExisteCodigoIdade(edtIdade->text().trimmed())) {
+            operacaoTela.atalhoAcionado = AtalhoF6;
+            MensagemTecnica(QStringLiteral("IDADE informada não cadastrada!!"), Qt::white, 15);
+        } else if (exigeBrinco()) {
+            CarregaGeneros();
+            lblMensagemTecnica->clear();
+            abreCampo(pnlGenero, DBLkGenero);
+            AtualizaGenero();
+        }
+        break;
+
+    case AtalhoF10:
+        if (!pnlCarimbo->isVisibleTo(this)) {
+            faixaOculta = true;
+            break;
+        }
+        if (!exigeBrinco())
+            break;
+        abreCampo(pnlCarimbo, dblkCarimbo);
+        if (dblkCarimbo->count() == 1) {
+            dblkCarimbo->setCurrentIndex(0);
+            AtualizaCarimbo();
+            SetKeyPreview(true);
+        }
+        dblkCarimbo->setFocus(Qt::OtherFocusReason);
+        AtualizaCarimbo();
+        break;
+
+    case AtalhoF11:
+        if (!pnlTipificacaoQualidade->isVisibleTo(this)) {
+            faixaOculta = true;
+            break;
+        }
+        if (!exigeBrinco())
+            break;
+        DBLkQualidade->Carrega(Q_Qualidade());
+        lblMensagemTecnica->clear();
+        abreCampo(pnlQualidade, DBLkQualidade);
+        ConfirmaQualidade();
+        break;
+
+    default: // F12, Enter inside a field (-1) and anything else: no field to open
+        break;
+    }
+
+    if (faixaOculta)
+        return;
+    PintaDesclassificacoes();
+    AtualizaConfirmacao();
+    if (operacaoTela.atalhoAcionado == AtalhoF12)
+        btnConfirmaClick(); // also while the button is disabled: the confirmation checks for itself
+    QCoreApplication::processEvents();
+}
+
+void TF_PontoControleRastreabilidade1::ResetaPaineis()
+{
+    // A field about to be disabled gives the keyboard back to the form, as a disabled control
+    // keeps no focus (otherwise Qt would pass the focus on to the next enabled field), and a
+    // disabled list keeps no drop-down open.
+    FechaListas();
+    if (QWidget *foco = focusWidget(); foco && pnlPrincipal->isAncestorOf(foco))
+        setFocus(Qt::OtherFocusReason);
+    soltaEditor();
+
+    for (qint32 codigo = AtalhoF1; codigo <= AtalhoF12; ++codigo)
+        pintaFundo(PainelAtalho(codigo), cores::Prata);
+    for (const Campo &campo : campos()) {
+        pintaCampo(campo, false);
+        campo.painel->setEnabled(false);
+    }
+    pnlAguardandoBrinco->hide();
+    pintaTexto(lblMensagem, Qt::white);
+
+    pnlCracha->setEnabled(EhUm(Parametros.pontoLeituraCracha));
+    pnlAvisoPontoCracha->setVisible(variante::iguais(Parametros.pontoLeituraCracha, 2));
+    defineAlturaJanela(EhUm(Parametros.NaoAlteraClassifPontoAnt));
+}
+
+void TF_PontoControleRastreabilidade1::PintaDesclassificacoes()
+{
+    const TAnomalia &a = RegistroAbate.anomalias;
+    for (const Campo &campo : campos()) {
+        bool vermelho = false;
+        switch (campo.atalho) {
+        case AtalhoF2: vermelho = falhou(a.DIA); break;
+        case AtalhoF5: vermelho = falhou(a.sexo) || falhou(a.sexoRecebimento); break;
+        case AtalhoF6: vermelho = falhou(a.idade) || falhou(a.cronologia); break;
+        case AtalhoF7: vermelho = falhou(a.raca); break;
+        case AtalhoF8: vermelho = a.desclassificadoCanaleta; break;
+        default: continue;
+        }
+        pintaCampo(campo, vermelho);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TF_PontoControleRastreabilidade1::AtualizaConfirmacao()
+{
+    btnConfirma->setEnabled(PodeConfirmar(operacaoTela, RegistroAbate, Parametros));
+    DestacaAtalho();
+}
+
+void TF_PontoControleRastreabilidade1::DestacaAtalho()
+{
+    const DestaqueAtalhos destaque = DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
+                                                    parametroPeriferico.AtivaLeitor2);
+    for (qint32 codigo : destaque.prata)
+        pintaFundo(PainelAtalho(codigo), cores::Prata);
+    for (qint32 codigo : destaque.amarelo)
+        pintaFundo(PainelAtalho(codigo), cores::Amarelo);
+}
+
+void TF_PontoControleRastreabilidade1::LimpaRFID()
+{
+    RegistroAbate.tagRFID = QVariant();
+    edtIdentificadorRFID->setText(QStringLiteral("?"));
+    operacaoTela.erroLeituraRFID = false;
+}
+
+void TF_PontoControleRastreabilidade1::TimerLimpaMensagemTimer()
+{
+    LimpaMensagens();
+    operacaoTela.erroLeituraRFID = false;
+    TimerLimpaMensagem->stop();
+    edtIdentificadorRFID->clear();
+    pintaEditor(edtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
+    AtualizaConfirmacao();
+}

@@ -1,0 +1,474 @@
+#include "station/Lotes.h"
+
+#include "database/Consulta.h"
+#include "database/Global_Library.h"
+#include "database/Variante.h"
+
+namespace {
+
+// The slaughter date travels as a calendar date: it is compared by equality with the date
+// columns, which hold midnight, and a date carries no time zone for the driver to shift.
+QVariant data(const QDate &dia)
+{
+    return dia.isValid() ? QVariant(dia) : QVariant(QMetaType::fromType<QDate>());
+}
+
+LinhaLote leLinhaLote(const Consulta &q)
+{
+    LinhaLote l;
+    l.ID_ORDEM_COMPRA_GADO = q.campo(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
+    l.ID_LOTE_ABATE = q.campo(QStringLiteral("ID_LOTE_ABATE"));
+    l.NUMERO_LOTE = q.campo(QStringLiteral("NUMERO_LOTE"));
+    l.QUANTIDADE_CABECAS = q.campo(QStringLiteral("QUANTIDADE_CABECAS"));
+    l.QUANTIDADE_CABECAS_ABATIDAS = q.campo(QStringLiteral("QUANTIDADE_CABECAS_ABATIDAS"));
+    l.SEQUENCIA_LOTE = q.campo(QStringLiteral("SEQUENCIA_LOTE"));
+    l.SIGLA_DESTINO_REBAIXADA = q.campo(QStringLiteral("SIGLA_DESTINO_REBAIXADA"));
+    l.EXIGENCIA_CRONOLOGIA = q.campo(QStringLiteral("EXIGENCIA_CRONOLOGIA"));
+    l.MES_MININO_CRONOLOGIA = q.campo(QStringLiteral("MES_MININO_CRONOLOGIA"));
+    l.MES_MAXIMO_CRONOLOGIA = q.campo(QStringLiteral("MES_MAXIMO_CRONOLOGIA"));
+    l.MOTIVO_DESCLASS_CRONOLOGIA = q.campo(QStringLiteral("MOTIVO_DESCLASS_CRONOLOGIA"));
+    l.QTDE_MACHO = q.campo(QStringLiteral("QTDE_MACHO"));
+    l.QTDE_FEMEA = q.campo(QStringLiteral("QTDE_FEMEA"));
+    return l;
+}
+
+std::optional<LinhaLote> primeiraLinhaLote(Consulta &q)
+{
+    q.abre();
+    if (q.eof())
+        return std::nullopt;
+    return leLinhaLote(q);
+}
+
+bool naoZero(const QVariant &v) { return !variante::nulo(v) && !variante::iguais(v, 0); }
+
+} // namespace
+
+// The statements. Heads of a lot are the sum of its pens' allotments; the window of a lot in
+// the day's schedule is [running total of heads - its heads + 1, running total], the running
+// total taken in schedule order (ties by lot number, then lot id, so that every station cuts
+// the same windows). Registrations are reached through the indexes on (date, company,
+// sequence), (date, sequence), (lot, sequence) and (lot, date).
+namespace InstrucoesLotes {
+
+QString Q_PesquisaLote()
+{
+    return QStringLiteral(R"(SELECT L.SEQUENCIA SEQUENCIA_LOTE,
+       L.NUMERO_LOTE,
+       L.RASTREADO,
+       CASE WHEN L.RASTREADO = 1 THEN 'RASTR.' END DESCRICAO_RASTREADO,
+       SUBSTR(VORTA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE), 1, 40) CURRAL,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS,
+       (SELECT COUNT(*)
+          FROM VORTA_PEC.REGISTRO_ABATE R
+         WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+           AND R.DATA_ABATE = :DATA_ABATE) QUANTIDADE_CABECAS_ABATIDAS,
+       L.ID_LOTE_ABATE,
+       O.ID_ORDEM_COMPRA_GADO,
+       NVL(SUBSTR(VORTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), 1, 200),
+           CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN SUBSTR(EA.NOME, 1, 200)
+                ELSE SUBSTR(VORTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(O.ID_ORDEM_COMPRA_GADO), 1, 200)
+           END) PECUARISTA,
+       NVL(VORTA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE(L.ID_LOTE_ABATE), O.PROPRIEDADE_RURAL) PROCEDENCIA,
+       O.PROPRIEDADE_RURAL,
+       NVL(DR.SIGLA, D.SIGLA) SIGLA_DESTINO_REBAIXADA,
+       D.EXIGENCIA_CRONOLOGIA,
+       D.MES_MININO_CRONOLOGIA,
+       D.MES_MAXIMO_CRONOLOGIA,
+       D.MOTIVO_DESCLASS_CRONOLOGIA,
+       VORTA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(O.ID_ORDEM_COMPRA_GADO, L.ID_LOTE_ABATE) ESPECIE,
+       VORTA_PEC.PKG_ESPECIE_GADO.QUANTIDADE_ESPECIE(O.ID_ORDEM_COMPRA_GADO, L.ID_LOTE_ABATE) QUANTIDADE_ESPECIE,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+              JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+              JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+               AND E.SEXO = 'M'), 0) QTDE_MACHO,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+              JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+              JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+               AND E.SEXO = 'F'), 0) QTDE_FEMEA
+  FROM VORTA_PEC.LOTE_ABATE L
+  JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+  LEFT JOIN VORTA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DR
+         ON DR.ID_DESTINO_ABATE = VORTA_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(0, 0, L.ID_LOTE_ABATE)
+ WHERE L.DATA = :DATA_ABATE
+   AND O.CODIGO_EMPRESA = :EMPRESA
+ ORDER BY L.SEQUENCIA, L.NUMERO_LOTE)");
+}
+
+// The windows are cut from the cheap columns of every lot of the day; destination, sexes and
+// registrations are read for the matching lot only.
+QString Q_LoteAbateAutomaticoEscala()
+{
+    return QStringLiteral(R"(SELECT X.ID_ORDEM_COMPRA_GADO,
+       X.ID_LOTE_ABATE,
+       X.NUMERO_LOTE,
+       X.SEQUENCIA_LOTE,
+       X.QUANTIDADE_CABECAS,
+       X.MAXIMA_SEQ_LOTE,
+       X.MINIMA_SEQ,
+       X.SEQUENCIA_LIDA,
+       X.ACHOU,
+       (SELECT COUNT(*)
+          FROM VORTA_PEC.REGISTRO_ABATE R
+         WHERE R.ID_LOTE_ABATE = X.ID_LOTE_ABATE
+           AND R.DATA_ABATE = :DATA_ABATE) QUANTIDADE_CABECAS_ABATIDAS,
+       NVL(DR.SIGLA, D.SIGLA) SIGLA_DESTINO_REBAIXADA,
+       D.EXIGENCIA_CRONOLOGIA,
+       D.MES_MININO_CRONOLOGIA,
+       D.MES_MAXIMO_CRONOLOGIA,
+       D.MOTIVO_DESCLASS_CRONOLOGIA,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+              JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+              JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+             WHERE LC.ID_LOTE_ABATE = X.ID_LOTE_ABATE
+               AND E.SEXO = 'M'), 0) QTDE_MACHO,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+              JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+              JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+             WHERE LC.ID_LOTE_ABATE = X.ID_LOTE_ABATE
+               AND E.SEXO = 'F'), 0) QTDE_FEMEA
+  FROM (SELECT W.*,
+               W.MAXIMA_SEQ_LOTE - W.QUANTIDADE_CABECAS + 1 MINIMA_SEQ,
+               CASE WHEN W.SEQUENCIA_LIDA BETWEEN W.MAXIMA_SEQ_LOTE - W.QUANTIDADE_CABECAS + 1
+                                              AND W.MAXIMA_SEQ_LOTE
+                    THEN 1 ELSE 0 END ACHOU
+          FROM (SELECT Q.*,
+                       SUM(Q.QUANTIDADE_CABECAS) OVER (ORDER BY Q.SEQUENCIA_LOTE, Q.NUMERO_LOTE, Q.ID_LOTE_ABATE
+                                                       ROWS UNBOUNDED PRECEDING) MAXIMA_SEQ_LOTE,
+                       (SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) + 1
+                          FROM VORTA_PEC.REGISTRO_ABATE R
+                         WHERE R.DATA_ABATE = :DATA_ABATE
+                           AND (:EMPRESA_SEQUENCIA = 0 OR R.CODIGO_EMPRESA = :EMPRESA_SEQUENCIA)) SEQUENCIA_LIDA
+                  FROM (SELECT O.ID_ORDEM_COMPRA_GADO,
+                               L.ID_LOTE_ABATE,
+                               L.NUMERO_LOTE,
+                               L.SEQUENCIA SEQUENCIA_LOTE,
+                               L.ID_DESTINO_ABATE,
+                               NVL((SELECT SUM(LC.QUANTIDADE)
+                                      FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+                                     WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS
+                          FROM VORTA_PEC.LOTE_ABATE L
+                          JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                         WHERE L.DATA = :DATA_ABATE
+                           AND O.CODIGO_EMPRESA = :EMPRESA) Q) W) X
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = X.ID_DESTINO_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DR
+         ON DR.ID_DESTINO_ABATE = VORTA_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(0, 0, X.ID_LOTE_ABATE)
+ WHERE X.ACHOU = 1
+ ORDER BY X.SEQUENCIA_LOTE, X.NUMERO_LOTE, X.ID_LOTE_ABATE)");
+}
+
+QString Q_LoteAbate()
+{
+    return QStringLiteral(R"(SELECT O.ID_ORDEM_COMPRA_GADO,
+       L.ID_LOTE_ABATE,
+       L.NUMERO_LOTE,
+       L.SEQUENCIA SEQUENCIA_LOTE,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS,
+       (SELECT COUNT(*)
+          FROM VORTA_PEC.REGISTRO_ABATE R
+         WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE) QUANTIDADE_CABECAS_ABATIDAS,
+       NVL(DR.SIGLA, D.SIGLA) SIGLA_DESTINO_REBAIXADA,
+       D.EXIGENCIA_CRONOLOGIA,
+       D.MES_MININO_CRONOLOGIA,
+       D.MES_MAXIMO_CRONOLOGIA,
+       D.MOTIVO_DESCLASS_CRONOLOGIA,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+              JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+              JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+               AND E.SEXO = 'M'), 0) QTDE_MACHO,
+       NVL((SELECT SUM(LC.QUANTIDADE)
+              FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+              JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+              JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+               AND E.SEXO = 'F'), 0) QTDE_FEMEA
+  FROM VORTA_PEC.LOTE_ABATE L
+  JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DR
+         ON DR.ID_DESTINO_ABATE = VORTA_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(0, 0, L.ID_LOTE_ABATE)
+ WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
+}
+
+QString Q_SiglaRastreabilidade()
+{
+    return QStringLiteral(R"(SELECT V.SIGLA,
+       V.IDENTIFICACAO_SIGLA
+  FROM VORTA_PEC.LOTE_ABATE L
+  JOIN VORTA_PEC.V_SIGLA_IDENT_RASTREABILIDADE V ON V.ID_DESTINO_PROCEDENCIA = L.ID_DESTINO_ABATE
+ WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
+}
+
+// Each guide once, however many of its receipt's items the lot's pens hold.
+QString Q_Gta()
+{
+    return QStringLiteral(R"(SELECT NVL(SUM(NVL(G.FAIXA1_M, 0) + NVL(G.FAIXA2_M, 0) + NVL(G.FAIXA3_M, 0)
+               + NVL(G.FAIXA4_M, 0) + NVL(G.FAIXA5_M, 0)), 0) QTD_MACHO,
+       NVL(SUM(NVL(G.FAIXA1_F, 0) + NVL(G.FAIXA2_F, 0) + NVL(G.FAIXA3_F, 0)
+               + NVL(G.FAIXA4_F, 0) + NVL(G.FAIXA5_F, 0)), 0) QTD_FEMEA,
+       SUM(G.FAIXA1_M) FAIXA1_M,
+       SUM(G.FAIXA1_F) FAIXA1_F,
+       SUM(G.FAIXA2_M) FAIXA2_M,
+       SUM(G.FAIXA2_F) FAIXA2_F,
+       SUM(G.FAIXA3_M) FAIXA3_M,
+       SUM(G.FAIXA3_F) FAIXA3_F,
+       SUM(G.FAIXA4_M) FAIXA4_M,
+       SUM(G.FAIXA4_F) FAIXA4_F,
+       SUM(G.FAIXA5_M) FAIXA5_M,
+       SUM(G.FAIXA5_F) FAIXA5_F,
+       NVL(SUM(G.QUANTIDADE_DIA), 0) QUANTIDADE_DIA
+  FROM (SELECT GT.FAIXA1_M, GT.FAIXA1_F, GT.FAIXA2_M, GT.FAIXA2_F, GT.FAIXA3_M, GT.FAIXA3_F,
+               GT.FAIXA4_M, GT.FAIXA4_F, GT.FAIXA5_M, GT.FAIXA5_F,
+               (SELECT COUNT(*) FROM VORTA_PEC.DIA DI WHERE DI.ID_GTA = GT.ID_GTA) QUANTIDADE_DIA
+          FROM VORTA_PEC.GTA GT
+         WHERE GT.ID_RECEBIMENTO_GADO IN (SELECT I.ID_RECEBIMENTO_GADO
+                                            FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+                                            JOIN VORTA_PEC.ITEM_RECEBIMENTO_GADO I
+                                              ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+                                           WHERE LC.ID_LOTE_ABATE = :ID_LOTE_ABATE)) G)");
+}
+
+// The windows of the lots whose purchase order is dated on the slaughter date; the lot's own
+// highest sequence is taken over every date.
+QString Q_SeqLote()
+{
+    return QStringLiteral(R"(SELECT X.ID_LOTE_ABATE,
+       X.MINIMA_SEQ,
+       NVL((SELECT MAX(R.SEQUENCIA_ABATE)
+              FROM VORTA_PEC.REGISTRO_ABATE R
+             WHERE R.ID_LOTE_ABATE = X.ID_LOTE_ABATE), 0) SEQ_LIDA_LOTE
+  FROM (SELECT W.ID_LOTE_ABATE,
+               W.MAXIMA_SEQ_LOTE - W.QUANTIDADE_CABECAS + 1 MINIMA_SEQ
+          FROM (SELECT Q.*,
+                       SUM(Q.QUANTIDADE_CABECAS) OVER (ORDER BY Q.SEQUENCIA_LOTE, Q.NUMERO_LOTE, Q.ID_LOTE_ABATE
+                                                       ROWS UNBOUNDED PRECEDING) MAXIMA_SEQ_LOTE
+                  FROM (SELECT L.ID_LOTE_ABATE,
+                               L.NUMERO_LOTE,
+                               L.SEQUENCIA SEQUENCIA_LOTE,
+                               NVL((SELECT SUM(LC.QUANTIDADE)
+                                      FROM VORTA_PEC.LOTE_ABATE_CURRAL LC
+                                     WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS
+                          FROM VORTA_PEC.ORDEM_COMPRA_GADO O
+                          JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
+                         WHERE O.DATA_ABATE = :DATA
+                           AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA) Q) W) X
+ WHERE X.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
+}
+
+// CODIGO_EMPRESA 0 counts every company's registrations.
+QString Q_SeqGlobal()
+{
+    return QStringLiteral(R"(SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) SEQUENCIA_ABATE
+  FROM VORTA_PEC.REGISTRO_ABATE R
+ WHERE R.DATA_ABATE = :DATA
+   AND (:CODIGO_EMPRESA = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA))");
+}
+
+// Lot and destinations through scalar subqueries: a join would hash the whole lot table for
+// the day's few hundred rows on every confirmation.
+QString Q_SequenciaGerada()
+{
+    return QStringLiteral(R"(SELECT R.SEQUENCIA_ABATE,
+       (SELECT L.SEQUENCIA
+          FROM VORTA_PEC.LOTE_ABATE L
+         WHERE L.ID_LOTE_ABATE = R.ID_LOTE_ABATE) NUMERO_LOTE,
+       R.NUMERO_BRINCO,
+       NVL((SELECT DC.SIGLA
+              FROM VORTA_PEC.DESTINO_ABATE DC
+             WHERE DC.ID_DESTINO_ABATE = R.PROCEDENCIA_CALHA),
+           (SELECT DL.SIGLA
+              FROM VORTA_PEC.LOTE_ABATE L
+              JOIN VORTA_PEC.DESTINO_ABATE DL ON DL.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
+             WHERE L.ID_LOTE_ABATE = R.ID_LOTE_ABATE)) SIGLA,
+       I.DESCRICAO IDADE_DESCRICAO,
+       R.SEXO
+  FROM VORTA_PEC.REGISTRO_ABATE R
+  JOIN VORTA_PEC.IDADE I ON I.ID_IDADE = R.ID_IDADE
+ WHERE R.DATA_ABATE = :DATA_ABATE
+   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+ ORDER BY R.ID_REGISTRO_ABATE DESC)");
+}
+
+} // namespace InstrucoesLotes
+
+void CopiaLinhaLote(const std::optional<LinhaLote> &linha, TRegistroAbate &registro)
+{
+    const LinhaLote l = linha.value_or(LinhaLote{});
+    registro.idOrdemCompraGado = l.ID_ORDEM_COMPRA_GADO;
+    registro.idLoteAbate = l.ID_LOTE_ABATE;
+    registro.numeroLoteAbate = l.NUMERO_LOTE;
+    registro.quantidadeCbLote = l.QUANTIDADE_CABECAS;
+    registro.quantidadeCbAbatidaLote = l.QUANTIDADE_CABECAS_ABATIDAS;
+    registro.sequenciaLote = l.SEQUENCIA_LOTE;
+    registro.destino.siglaDestinoAbate = l.SIGLA_DESTINO_REBAIXADA;
+    registro.destino.siglaDestinoRebaixada = l.SIGLA_DESTINO_REBAIXADA;
+    registro.destino.exigenciaCronologia = l.EXIGENCIA_CRONOLOGIA;
+    registro.destino.mesMinimoCronologia = l.MES_MININO_CRONOLOGIA;
+    registro.destino.mesMaximoCronologia = l.MES_MAXIMO_CRONOLOGIA;
+    registro.destino.motivoDesclassCronologia = l.MOTIVO_DESCLASS_CRONOLOGIA;
+    registro.qtdeMachoRecebimento = l.QTDE_MACHO;
+    registro.qtdeFemeaRecebimento = l.QTDE_FEMEA;
+}
+
+QVector<LinhaPesquisaLote> PesquisaLotes(const QVariant &empresa, const QDate &dataAbate)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(InstrucoesLotes::Q_PesquisaLote());
+    q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Texto);
+    q.parametro(QStringLiteral("DATA_ABATE"), data(dataAbate));
+    q.abre();
+    QVector<LinhaPesquisaLote> linhas;
+    for (; !q.eof(); q.proximo()) {
+        LinhaPesquisaLote l;
+        l.lote = leLinhaLote(q);
+        l.CURRAL = q.campo(QStringLiteral("CURRAL"));
+        l.PECUARISTA = q.campo(QStringLiteral("PECUARISTA"));
+        l.PROCEDENCIA = q.campo(QStringLiteral("PROCEDENCIA"));
+        l.PROPRIEDADE_RURAL = q.campo(QStringLiteral("PROPRIEDADE_RURAL"));
+        l.RASTREADO = q.campo(QStringLiteral("RASTREADO"));
+        l.DESCRICAO_RASTREADO = q.campo(QStringLiteral("DESCRICAO_RASTREADO"));
+        l.ESPECIE = q.campo(QStringLiteral("ESPECIE"));
+        l.QUANTIDADE_ESPECIE = q.campo(QStringLiteral("QUANTIDADE_ESPECIE"));
+        linhas << l;
+    }
+    return linhas;
+}
+
+bool NumeracaoPorLote(const TParametros &parametros)
+{
+    return naoZero(parametros.buscaSequenciaRastreabilidade)
+           && variante::iguais(parametros.tipo_sequencia_abate, QStringLiteral("E"));
+}
+
+QVariant EmpresaDaNumeracao(const TParametros &parametros)
+{
+    if (variante::iguais(parametros.tipo_sequencia_abate, QStringLiteral("E")))
+        return parametros.defaultCompany;
+    return 0;
+}
+
+std::optional<LinhaLote> LoteDaEscala(const QVariant &empresa, const QDate &dataAbate,
+                                      const QVariant &empresaSequencia)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(InstrucoesLotes::Q_LoteAbateAutomaticoEscala());
+    q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Texto);
+    q.parametro(QStringLiteral("DATA_ABATE"), data(dataAbate));
+    q.parametro(QStringLiteral("EMPRESA_SEQUENCIA"), empresaSequencia, TipoParametro::Float);
+    return primeiraLinhaLote(q);
+}
+
+std::optional<LinhaLote> LoteAbate(const QVariant &idLoteAbate)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(InstrucoesLotes::Q_LoteAbate());
+    q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
+    return primeiraLinhaLote(q);
+}
+
+TSiglaRastreabilidade CarregaSiglasRastreabilidade(double idLoteAbate, const TSiglaRastreabilidade &atuais)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(InstrucoesLotes::Q_SiglaRastreabilidade());
+    q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
+    q.abre();
+    if (q.eof())
+        return TSiglaRastreabilidade{};
+    TSiglaRastreabilidade siglas = atuais;
+    for (; !q.eof(); q.proximo()) {
+        const QString sigla = q.campo(QStringLiteral("SIGLA")).toString();
+        const QString identificacao = q.campo(QStringLiteral("IDENTIFICACAO_SIGLA")).toString();
+        if (sigla == QLatin1String("NR"))
+            siglas.NR = identificacao;
+        else if (sigla == QLatin1String("SB"))
+            siglas.SB = identificacao;
+        else if (sigla == QLatin1String("SB-EX"))
+            siglas.SB_EX = identificacao;
+    }
+    return siglas;
+}
+
+TGta CarregaGta(const QVariant &idLoteAbate)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(InstrucoesLotes::Q_Gta());
+    q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
+    q.abre();
+    TGta gta;
+    gta.qtdMacho = q.campo(QStringLiteral("QTD_MACHO")).toInt();
+    gta.qtdFemea = q.campo(QStringLiteral("QTD_FEMEA")).toInt();
+    gta.faixa1_m = q.campo(QStringLiteral("FAIXA1_M"));
+    gta.faixa1_f = q.campo(QStringLiteral("FAIXA1_F"));
+    gta.faixa2_m = q.campo(QStringLiteral("FAIXA2_M"));
+    gta.faixa2_f = q.campo(QStringLiteral("FAIXA2_F"));
+    gta.faixa3_m = q.campo(QStringLiteral("FAIXA3_M"));
+    gta.faixa3_f = q.campo(QStringLiteral("FAIXA3_F"));
+    gta.faixa4_m = q.campo(QStringLiteral("FAIXA4_M"));
+    gta.faixa4_f = q.campo(QStringLiteral("FAIXA4_F"));
+    gta.faixa5_m = q.campo(QStringLiteral("FAIXA5_M"));
+    gta.faixa5_f = q.campo(QStringLiteral("FAIXA5_F"));
+    gta.qtdDIAGTA = q.campo(QStringLiteral("QUANTIDADE_DIA")).toDouble();
+    return gta;
+}
+
+QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataAbate, const QVariant &idLoteAbate)
+{
+    Consulta q(ConexaoGlobal());
+    if (NumeracaoPorLote(parametros)) {
+        q.setSql(InstrucoesLotes::Q_SeqLote());
+        q.parametro(QStringLiteral("DATA"), data(dataAbate));
+        q.parametro(QStringLiteral("CODIGO_EMPRESA"), parametros.defaultCompany, TipoParametro::Float);
+        q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
+        q.abre();
+        // A lot without a window on the date has no number to give.
+        if (q.eof())
+            return qlonglong(0);
+        const QVariant lida = q.campo(QStringLiteral("SEQ_LIDA_LOTE"));
+        if (naoZero(lida))
+            return lida.toLongLong() + 1;
+        return q.campo(QStringLiteral("MINIMA_SEQ")).toLongLong();
+    }
+    q.setSql(InstrucoesLotes::Q_SeqGlobal());
+    q.parametro(QStringLiteral("DATA"), data(dataAbate));
+    q.parametro(QStringLiteral("CODIGO_EMPRESA"), EmpresaDaNumeracao(parametros), TipoParametro::Float);
+    q.abre();
+    if (q.eof())
+        return qlonglong(1);
+    return q.campo(QStringLiteral("SEQUENCIA_ABATE")).toLongLong() + 1;
+}
+
+QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const QDate &dataAbate)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(InstrucoesLotes::Q_SequenciaGerada());
+    q.parametro(QStringLiteral("CODIGO_EMPRESA"), empresa, TipoParametro::Float);
+    q.parametro(QStringLiteral("DATA_ABATE"), data(dataAbate));
+    q.abre();
+    QVector<LinhaSequenciaGerada> linhas;
+    for (; !q.eof(); q.proximo()) {
+        LinhaSequenciaGerada l;
+        l.SEQUENCIA_ABATE = q.campo(QStringLiteral("SEQUENCIA_ABATE"));
+        l.NUMERO_LOTE = q.campo(QStringLiteral("NUMERO_LOTE"));
+        l.NUMERO_BRINCO = q.campo(QStringLiteral("NUMERO_BRINCO"));
+        l.SIGLA = q.campo(QStringLiteral("SIGLA"));
+        l.IDADE_DESCRICAO = q.campo(QStringLiteral("IDADE_DESCRICAO"));
+        l.SEXO = q.campo(QStringLiteral("SEXO"));
+        linhas << l;
+    }
+    return linhas;
+}

@@ -1,0 +1,124 @@
+#include "EstacaoTeste.h"
+
+#include "database/Consulta.h"
+#include "database/Global_Library.h"
+#include "station/TF_PontoControlePesquisaLote.h"
+#include "support/RespondeModal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+EstacaoTeste::EstacaoTeste(const QString &prefixo) : m_banco(std::make_unique<BancoTeste>(prefixo))
+{
+    qputenv("ClientName", "ESTACAO-DEMO");
+    Global_Library = new TGlobal_Library();
+    Conexao &c = Global_Library->DBXConnection;
+    c.setDatabase(m_banco->identificador());
+    c.setUserName(QStringLiteral("vorta"));
+    c.setPassword(QStringLiteral("vorta"));
+    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+}
+
+EstacaoTeste::~EstacaoTeste()
+{
+    delete m_estacao.data();
+    delete Global_Library;
+    Global_Library = nullptr;
+}
+
+void EstacaoTeste::defineEmpresa(int empresa)
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;"));
+    q.parametro(QStringLiteral("empresa"), double(empresa), TipoParametro::Float);
+    q.executa();
+}
+
+TF_PontoControleRastreabilidade1 *EstacaoTeste::abre(int empresa)
+{
+    fecha();
+    defineEmpresa(empresa);
+    m_estacao = new TF_PontoControleRastreabilidade1();
+    m_estacao->show();
+    if (!QTest::qWaitForWindowActive(m_estacao))
+        qWarning("EstacaoTeste: the station did not become active");
+    return m_estacao;
+}
+
+void EstacaoTeste::fecha()
+{
+    if (!m_estacao)
+        return;
+    m_estacao->close();
+    delete m_estacao.data();
+}
+
+void EstacaoTeste::tecla(int key, Qt::KeyboardModifiers modificadores)
+{
+    QWidget *alvo = QApplication::focusWidget();
+    if (!alvo || alvo->window() != m_estacao)
+        alvo = m_estacao;
+    QTest::keyClick(alvo, Qt::Key(key), modificadores);
+}
+
+void EstacaoTeste::digita(const QString &texto)
+{
+    for (const QChar c : texto) {
+        QWidget *alvo = QApplication::focusWidget();
+        if (!alvo || alvo->window() != m_estacao)
+            alvo = m_estacao;
+        QTest::keyClick(alvo, c.toLatin1());
+    }
+}
+
+void EstacaoTeste::escolheLoteNoDialogo(int numeroLote)
+{
+    RespondeModal resposta([numeroLote](QWidget *janela) {
+        auto *dialogo = qobject_cast<TF_PontoControlePesquisaLote *>(janela);
+        if (!dialogo)
+            return;
+        if (numeroLote == 0) {
+            dialogo->B_Sair->click();
+            return;
+        }
+        const QAbstractItemModel *modelo = dialogo->gridLotes->model();
+        for (int linha = 0; linha < modelo->rowCount(); ++linha)
+            if (modelo->index(linha, 1).data().toInt() == numeroLote)
+                dialogo->gridLotes->setCurrentIndex(modelo->index(linha, 0));
+        dialogo->B_Ok->click();
+    });
+    tecla(Qt::Key_F3);
+    QVERIFY2(resposta.respondeu(), "the lot dialog did not show");
+    QVERIFY2(!resposta.expirou(), "the lot dialog was left open");
+    // the station's window comes back to the front, as a window system does (offscreen does not)
+    m_estacao->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_estacao));
+}
+
+QDate EstacaoTeste::hoje() const
+{
+    return m_banco->valor(QStringLiteral("SELECT sysdate()::date")).toDate();
+}
+
+void EstacaoTeste::registra(int idRegistro, int empresa, int idLote, int sequencia, const QDate &data,
+                            const QString &brinco)
+{
+    m_banco->executa(QStringLiteral(
+                         "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                         "numero_brinco, id_lote_abate, sequencia_abate, sexo, id_idade, resultado_classificacao) "
+                         "VALUES (%1, DATE '%2', %3, '%4', %5, %6, 'M', 3, 'EX')")
+                         .arg(idRegistro)
+                         .arg(data.toString(Qt::ISODate))
+                         .arg(empresa)
+                         .arg(brinco.isNull() ? QStringLiteral("T%1").arg(idRegistro) : brinco)
+                         .arg(idLote)
+                         .arg(sequencia));
+}
+
+QColor EstacaoTeste::fundo(const QWidget *w) { return w->palette().color(QPalette::Window); }
+
+QColor EstacaoTeste::corTexto(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
