@@ -38,12 +38,7 @@ private:
 void TstUtilitarios::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("utilitarios"));
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("4"));
+    m_banco->instalaConexaoGlobal(QStringLiteral("4"));
 }
 
 void TstUtilitarios::cleanupTestCase() { delete Global_Library; }

@@ -69,12 +69,7 @@ private:
 void TstParametrizacaoPeriferico::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("parametrizacao"));
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QString::number(kEmpresa));
+    m_banco->instalaConexaoGlobal(QString::number(kEmpresa));
 }
 
 void TstParametrizacaoPeriferico::cleanupTestCase() { delete Global_Library; }

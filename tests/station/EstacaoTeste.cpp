@@ -15,12 +15,7 @@
 EstacaoTeste::EstacaoTeste(const QString &prefixo) : m_banco(std::make_unique<BancoTeste>(prefixo))
 {
     qputenv("ClientName", "ESTACAO-DEMO");
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    m_banco->instalaConexaoGlobal();
 }
 
 EstacaoTeste::~EstacaoTeste()

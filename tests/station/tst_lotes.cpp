@@ -131,12 +131,7 @@ private:
 void TstLotes::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("lotes"));
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    m_banco->instalaConexaoGlobal(QStringLiteral("1"));
 
     DiaAbate dia = novoDia();
     m_loteSemDestino = dia.lote(1, 1, 1, 5, 0, QVariant()).id;

@@ -68,12 +68,7 @@ private:
 void TstPesquisaLote::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("pesquisa_lote"));
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    m_banco->instalaConexaoGlobal(QStringLiteral("1"));
     const QDate hoje = m_banco->valor(QStringLiteral("SELECT data::date FROM vorta_pec.lote_abate WHERE id_lote_abate = 101")).toDate();
     m_linhas = PesquisaLotes(1, hoje);
     QCOMPARE(m_linhas.size(), 3);

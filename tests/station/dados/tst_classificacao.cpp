@@ -110,12 +110,7 @@ private:
 void TstClassificacao::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("classificacao"));
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    m_banco->instalaConexaoGlobal(QStringLiteral("1"));
 }
 
 void TstClassificacao::cleanupTestCase()

@@ -91,12 +91,7 @@ private:
 void TstIdentificacao::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("identificacao"));
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(m_banco->identificador());
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    m_banco->instalaConexaoGlobal(QStringLiteral("1"));
     m_hoje = m_banco->valor(QStringLiteral("SELECT current_date")).toDate();
 
     // Six digits "434343" only at characters 10 to 15 of numbers that are neither 14 nor 16

@@ -162,7 +162,6 @@ private Q_SLOTS:
     void duasEstacoesMesmaSequencia();
 
 private:
-    void configura(Conexao &conexao) const;
     void calculaSequenciaPor(Cenario &c, Conexao &conexao) const;
     ResultadoConfirmacao confirma(Cenario &c, Conexao &conexao) const;
     int registrosDeHoje() const;
@@ -188,8 +187,7 @@ void TstRegistro::initTestCase()
     m_banco->executa(QStringLiteral(
         "CREATE CONSTRAINT TRIGGER tst_falha_adiada AFTER INSERT ON vorta_pec.registro_abate\n"
         "  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.tst_falha_adiada()"));
-    Global_Library = new TGlobal_Library();
-    configura(Global_Library->DBXConnection);
+    m_banco->instalaConexaoGlobal();
 }
 
 void TstRegistro::cleanupTestCase()
@@ -204,14 +202,6 @@ void TstRegistro::init()
     if (m_banco->valor(QStringLiteral("SELECT to_regclass('vorta_pec.sq_registro_abate_fora') IS NOT NULL")).toBool())
         m_banco->executa(QStringLiteral("ALTER SEQUENCE vorta_pec.sq_registro_abate_fora RENAME TO sq_registro_abate"));
     m_banco->executa(QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE data_abate = current_date"));
-}
-
-void TstRegistro::configura(Conexao &conexao) const
-{
-    conexao.setDatabase(m_banco->identificador());
-    conexao.setUserName(QStringLiteral("vorta"));
-    conexao.setPassword(QStringLiteral("vorta"));
-    conexao.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
 }
 
 void TstRegistro::calculaSequenciaPor(Cenario &c, Conexao &conexao) const
@@ -846,7 +836,7 @@ void TstRegistro::duasEstacoesMesmaSequencia()
 {
     Conexao outra(QStringLiteral("outra_estacao"), QStringLiteral("QPSQL"));
     outra.setAposConectar(&TGlobal_Library::PreparaConexao);
-    configura(outra);
+    m_banco->configura(outra);
 
     Cenario a = cenarioBase();
     Cenario b = cenarioBase();
