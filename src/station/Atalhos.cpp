@@ -341,7 +341,7 @@ void TF_PontoControleRastreabilidade1::ResetaPaineis()
         campo.painel->setEnabled(false);
     }
     pnlAguardandoBrinco->hide();
-    pintaTexto(lblMensagem, Qt::white);
+    // The main line keeps its colour: a refusal shown by the reading that ends here stays red.
 
     pnlCracha->setEnabled(EhUm(Parametros.pontoLeituraCracha));
     pnlAvisoPontoCracha->setVisible(variante::iguais(Parametros.pontoLeituraCracha, 2));
@@ -396,5 +396,6 @@ void TF_PontoControleRastreabilidade1::TimerLimpaMensagemTimer()
     TimerLimpaMensagem->stop();
     edtIdentificadorRFID->clear();
     pintaEditor(edtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
+    pintaEditor(pnlEdtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
     AtualizaConfirmacao();
 }

@@ -1,38 +1,88 @@
-// Classification entry and disqualification rules, and the editors of the classification.
+// Classification entry and disqualification rules on the screen: the rules of
+// station/dados/Classificacao.h fed with the fields' texts, and the choice lists they reload.
 #include "station/TF_PontoControleRastreabilidade1.h"
 
 #include "station/RegrasTela.h"
 #include "station/TListaConsulta.h"
 #include "station/TListaVerificacao.h"
+#include "station/dados/Classificacao.h"
 
+#include <QLabel>
 #include <QLineEdit>
+
+// ---- Destination rules ----------------------------------------------------------------------
+
+void TF_PontoControleRastreabilidade1::CarregaRegrasDesclassificacao()
+{
+    ::CarregaRegrasDesclassificacao(RegistroAbate);
+}
+
+// ---- Sex ------------------------------------------------------------------------------------
 
 void TF_PontoControleRastreabilidade1::ValidaSexo()
 {
-    // Completed with the classification: the sex and receipt criteria.
-    RegistroAbate.sexo.value = edtSexo->text().trimmed();
+    ::ValidaSexo(RegistroAbate, Parametros, edtSexo->text());
     PintaDesclassificacoes();
+}
+
+bool TF_PontoControleRastreabilidade1::ExcedeQuantidadeGta(const QString &criterio) const
+{
+    return ::ExcedeQuantidadeGta(RegistroAbate, criterio);
+}
+
+// ---- Age ------------------------------------------------------------------------------------
+
+void TF_PontoControleRastreabilidade1::BuscaFaixaIdade()
+{
+    if (::BuscaFaixaIdade(RegistroAbate, operacaoTela, edtIdade->text()))
+        CarregaGeneros();
 }
 
 void TF_PontoControleRastreabilidade1::ValidaIdade()
 {
-    // Completed with the classification: the age band of the typed code and the age criteria.
+    if (::ValidaIdade(RegistroAbate, operacaoTela, Parametros, edtIdade->text()))
+        CarregaGeneros();
     PintaDesclassificacoes();
+}
+
+bool TF_PontoControleRastreabilidade1::ExisteCodigoIdade(const QString &codigo) { return ::ExisteCodigoIdade(codigo); }
+
+// ---- Breed ----------------------------------------------------------------------------------
+
+void TF_PontoControleRastreabilidade1::AtualizaRaca()
+{
+    ::AtualizaRaca(RegistroAbate, dblkRaca->Chave(), dblkRaca->Texto());
 }
 
 void TF_PontoControleRastreabilidade1::ValidaRaca()
 {
-    // Completed with the classification: the breed criterion and the slaughter line.
-    RegistroAbate.raca.idRaca = dblkRaca->Chave();
-    RegistroAbate.raca.descricao = dblkRaca->Texto();
+    ::ValidaRaca(RegistroAbate, Parametros, dblkRaca->Chave(), dblkRaca->Texto());
     PintaDesclassificacoes();
+    BuscaLinhaAbate();
+}
+
+void TF_PontoControleRastreabilidade1::BuscaLinhaAbate() { ::BuscaLinhaAbate(RegistroAbate); }
+
+// ---- Typification and quality ---------------------------------------------------------------
+
+void TF_PontoControleRastreabilidade1::AtualizaTipificacao()
+{
+    RegistroAbate.Tipificacao.idTipificacao = DBLkTipificacao->Chave();
+    RegistroAbate.Tipificacao.descricao = DBLkTipificacao->Texto();
 }
 
 void TF_PontoControleRastreabilidade1::ConfirmaTipificacao()
 {
+    // Typification is entered at this point only when the earlier points do not classify.
     const bool aqui = EhUm(Parametros.NaoAlteraClassifPontoAnt);
     RegistroAbate.Tipificacao.idTipificacao = aqui ? DBLkTipificacao->Chave() : QVariant();
     RegistroAbate.Tipificacao.descricao = aqui ? DBLkTipificacao->Texto() : QVariant();
+}
+
+void TF_PontoControleRastreabilidade1::AtualizaQualidade()
+{
+    RegistroAbate.Qualidade.idQualidade = DBLkQualidade->Chave();
+    RegistroAbate.Qualidade.descricao = DBLkQualidade->Texto();
 }
 
 void TF_PontoControleRastreabilidade1::ConfirmaQualidade()
@@ -42,6 +92,8 @@ void TF_PontoControleRastreabilidade1::ConfirmaQualidade()
     RegistroAbate.Qualidade.descricao = aqui ? DBLkQualidade->Texto() : QVariant();
 }
 
+// ---- Manual disqualification ----------------------------------------------------------------
+
 void TF_PontoControleRastreabilidade1::MarcaDesclassificacaoManual()
 {
     RegistroAbate.anomalias.desclassificadoCanaleta = true;
@@ -50,11 +102,23 @@ void TF_PontoControleRastreabilidade1::MarcaDesclassificacaoManual()
 
 void TF_PontoControleRastreabilidade1::DesmarcaMotivos() { dblkDesclassificacao->MarcaTodos(false); }
 
+// ---- Genders --------------------------------------------------------------------------------
+
 void TF_PontoControleRastreabilidade1::CarregaGeneros()
 {
-    // Completed with the classification: the lot's genders for the sex (Q_Genero).
-    if (EhUm(Parametros.informa_genero_primeiro_ponto))
-        pnlGenero->show();
+    if (!EhUm(Parametros.informa_genero_primeiro_ponto))
+        return;
+    pnlGenero->show();
+    const QVector<LinhaGenero> generos = Q_Genero(RegistroAbate.idLoteAbate, edtSexo->text());
+    QVector<LinhaLista> linhas;
+    linhas.reserve(generos.size());
+    for (const LinhaGenero &g : generos)
+        linhas.append({g.ID_ESPECIE_GADO, g.DESCRICAO.toString(), QVariant()});
+    // The list keeps showing its gender when the new rows still offer it.
+    const QVariant mostrado = DBLkGenero->Chave();
+    DBLkGenero->Carrega(linhas);
+    DBLkGenero->SelecionaChave(mostrado);
+    ConfereGeneroNaLista(RegistroAbate.especie, generos);
 }
 
 void TF_PontoControleRastreabilidade1::AtualizaGenero()
@@ -64,23 +128,19 @@ void TF_PontoControleRastreabilidade1::AtualizaGenero()
     RegistroAbate.especie.descricao = aqui ? DBLkGenero->Texto() : QVariant();
 }
 
+// ---- Reception stamps -----------------------------------------------------------------------
+
+void TF_PontoControleRastreabilidade1::CarregaCarimbos(double idLoteAbate)
+{
+    if (!EhUm(Parametros.informar_veiculo_ponto1))
+        return;
+    QVector<LinhaLista> linhas;
+    for (const LinhaCarimbo &c : Q_Carimbo(idLoteAbate))
+        linhas.append({c.ID_RECEBIMENTO_GADO, c.CARIMBO_RECEPCAO.toString(), QVariant()});
+    dblkCarimbo->Carrega(linhas);
+}
+
 void TF_PontoControleRastreabilidade1::AtualizaCarimbo()
 {
     RegistroAbate.id_recebimento_gado = EhUm(Parametros.informar_veiculo_ponto1) ? dblkCarimbo->Chave() : QVariant();
-}
-
-void TF_PontoControleRastreabilidade1::CarregaCarimbos(double)
-{
-    // Completed with the classification: the lot's reception stamps (Q_Carimbo).
-}
-
-bool TF_PontoControleRastreabilidade1::ExisteCodigoIdade(const QString &)
-{
-    // Completed with the classification: an age band with that code; until then every code counts.
-    return true;
-}
-
-void TF_PontoControleRastreabilidade1::CarregaRegrasDesclassificacao()
-{
-    // Completed with the classification: which criteria the lot's destination checks.
 }

@@ -1,51 +1,149 @@
-// Animal identification: ear tag, badge, the readers and the editors of the identification.
+// Animal identification: ear tag, badge, the RFID identifier and the two serial readers.
 #include "station/TF_PontoControleRastreabilidade1.h"
 
+#include "devices/LeitoresEstacao.h"
+#include "forms/Caixas.h"
 #include "station/Cores.h"
 #include "station/RegrasTela.h"
 #include "station/TListaConsulta.h"
 #include "station/TListaVerificacao.h"
+#include "station/dados/Identificacao.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
-void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
+#include <utility>
+
+namespace {
+
+// A message of the identification rules on the main line; some keep the line's colour.
+void mostraMensagem(TF_PontoControleRastreabilidade1 *estacao, const MensagemTela &mensagem)
 {
-    // Completed with the identification: the document lookup, double readings and the proposal.
-    LimpaAnimal();
-    pnlAguardandoBrinco->hide();
-    if (!operacaoTela.selecionouLoteAbate)
-        Mensagem(QStringLiteral("Selecione o Lote para informar o Brinco!"), cores::Vermelho);
-    else if (LoteEncerrado(RegistroAbate))
-        Mensagem(QStringLiteral("Lote Esgotado !"), cores::Vermelho);
-    else if (texto.trimmed().isEmpty() || texto.trimmed() == QLatin1String("?")) {
-        operacaoTela.atalhoAcionado = AtalhoF2;
-        Mensagem(QStringLiteral("Informe o Número do BRINCO antes!"));
+    switch (mensagem.cor) {
+    case CorMensagem::Vermelha:
+        estacao->Mensagem(mensagem.texto, cores::Vermelho);
+        break;
+    case CorMensagem::Branca:
+        estacao->Mensagem(mensagem.texto, Qt::white);
+        break;
+    case CorMensagem::Inalterada:
+        estacao->Mensagem(mensagem.texto, estacao->lblMensagem->palette().color(QPalette::WindowText));
+        break;
     }
-    PintaDesclassificacoes();
-    AtualizaConfirmacao();
 }
 
-void TF_PontoControleRastreabilidade1::ProcessaCracha(const QString &)
+// Restores a flag when the scope ends, also on an error.
+class Marca
 {
-    // Completed with the identification: the badge check against the slaughter date.
-    operacaoTela.leuCracha = false;
+public:
+    explicit Marca(bool &flag) : m_flag(flag), m_antes(std::exchange(flag, true)) {}
+    ~Marca() { m_flag = m_antes; }
+    Marca(const Marca &) = delete;
+    Marca &operator=(const Marca &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_antes;
+};
+
+} // namespace
+
+void TF_PontoControleRastreabilidade1::mostraProposta()
+{
+    edtIdade->setText(TextoValor(RegistroAbate.idade.codigoFaixa));
+    lblDescricaoIdadeMeses->setText(TextoValor(RegistroAbate.idade.meses));
+    edtSexo->setText(TextoValor(RegistroAbate.sexo.value));
+    if (!dblkRaca->SelecionaChave(RegistroAbate.raca.idRaca))
+        dblkRaca->LimpaSelecao();
+    if (!DBLkGenero->SelecionaChave(RegistroAbate.especie.idEspecieGado))
+        DBLkGenero->LimpaSelecao();
+}
+
+void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
+{
+    LimpaAnimal();
+    pnlAguardandoBrinco->hide();
+    // The pen values reopen the ear-tag field; what it shows stays.
+    const Marca reabrindo(m_reabrindoBrinco);
+
+    const ResultadoBrinco r = ::ProcessaBrinco(RegistroAbate, operacaoTela, SiglaRastreabilidade, DataAbate(), texto);
+    if (r.recarregaGeneros)
+        CarregaGeneros();
+    if (r.mostraProposta)
+        mostraProposta();
+    if (r.mensagem)
+        mostraMensagem(this, *r.mensagem);
+
+    // The pen classification is proposed over the document's.
+    if (r.sexoCurral) {
+        edtSexo->setText(TextoValor(*r.sexoCurral));
+        ExecutaAtalho();
+    }
+    if (r.codigoIdadeCurral) {
+        edtIdade->setText(TextoValor(*r.codigoIdadeCurral));
+        ValidaIdade();
+        ExecutaAtalho();
+    }
+    if (r.racaCurral) {
+        if (!dblkRaca->SelecionaChave(*r.racaCurral))
+            dblkRaca->LimpaSelecao();
+        ValidaRaca();
+        ExecutaAtalho();
+    }
+    if (r.documentoConsultado) {
+        ValidaSexo();
+        AtualizaGenero();
+    }
+
+    PintaDesclassificacoes();
     AtualizaConfirmacao();
+    BuscaLinhaAbate();
+    QCoreApplication::processEvents();
+}
+
+void TF_PontoControleRastreabilidade1::ProcessaCracha(const QString &texto)
+{
+    const ResultadoCracha r = ::ProcessaCracha(RegistroAbate, operacaoTela, Parametros, DataAbate(), texto);
+    if (r.resetaPaineis) {
+        ResetaPaineis();
+        PintaDesclassificacoes();
+    }
+    if (r.mensagem)
+        mostraMensagem(this, *r.mensagem);
+    AtualizaConfirmacao();
+    QCoreApplication::processEvents();
 }
 
 QString TF_PontoControleRastreabilidade1::NormalizaNumeroBrinco(const QString &texto)
 {
-    // Completed with the identification: acronyms, SISBOV short numbers and 15-digit numbers.
-    return texto.trimmed();
+    const BrincoNormalizado r = ::NormalizaNumeroBrinco(texto, operacaoTela.atalhoAcionado, SiglaRastreabilidade,
+                                                        DataAbate(), Parametros.defaultCompany,
+                                                        RegistroAbate.idLoteAbate);
+    if (r.ambiguo) {
+        Caixas::atual().aviso(MensagemSisbovAmbiguo, 15, false);
+        throw Abortar();
+    }
+    return r.texto;
 }
 
 void TF_PontoControleRastreabilidade1::ValidaDigitacao()
 {
-    // Completed with the identification: the typed text's checks before it is read.
-    if (operacaoTela.atalhoAcionado == AtalhoF2)
+    if (operacaoTela.atalhoAcionado == AtalhoF2) {
+        if (!BrincoDigitadoValido(edtBrinco->text(), SiglaRastreabilidade)) {
+            Mensagem(MensagemBrincoInvalido);
+            operacaoTela.atalhoAcionado = AtalhoF2;
+            return;
+        }
         TrataLeitura(edtBrinco->text());
-    else if (operacaoTela.atalhoAcionado == AtalhoF4)
+    } else if (operacaoTela.atalhoAcionado == AtalhoF4) {
+        if (!CrachaDigitadoValido(edtCracha->text())) {
+            Mensagem(MensagemCrachaInvalido);
+            operacaoTela.atalhoAcionado = AtalhoF4;
+            return;
+        }
         TrataLeitura(edtCracha->text());
+    }
 }
 
 void TF_PontoControleRastreabilidade1::FechaListas()
@@ -56,12 +154,40 @@ void TF_PontoControleRastreabilidade1::FechaListas()
         lista->hidePopup();
 }
 
+// ---- RFID -----------------------------------------------------------------------------------
+
+void TF_PontoControleRastreabilidade1::ComDataPacketRFIDPacket(const QString &texto) { ProcessaLeituraRFID(texto); }
+
+QString TF_PontoControleRastreabilidade1::LimpaIdentificadorRFID(const QString &texto) const
+{
+    return ::LimpaIdentificadorRFID(texto);
+}
+
+void TF_PontoControleRastreabilidade1::ProcessaLeituraRFID(const QString &texto)
+{
+    // The reading does not take the keyboard away from the ear tag.
+    if (operacaoTela.atalhoAcionado == AtalhoF2) {
+        const Marca reabrindo(m_reabrindoBrinco);
+        SetKeyPreview(true);
+        ExecutaAtalho();
+    }
+    edtIdentificadorRFID->setText(LimpaIdentificadorRFID(texto));
+    RegistroAbate.tagRFID = edtIdentificadorRFID->text();
+    VerificaRFIDLote();
+}
+
+// ---- Serial readers -------------------------------------------------------------------------
+
 void TF_PontoControleRastreabilidade1::AbreLeitoresSeriais()
 {
-    // Completed with the serial readers: reader 1 and the RFID reader from parametroPeriferico.
+    AbrirLeitoresEstacao(ComPort, ComPortRFID, parametroPeriferico);
 }
 
 void TF_PontoControleRastreabilidade1::FechaLeitoresSeriais()
 {
-    // Completed with the serial readers.
+    FecharLeitoresEstacao(ComPort, ComPortRFID, parametroPeriferico);
 }
+
+void TF_PontoControleRastreabilidade1::B_PortaClick() { ConfigurarLeitor(ComPort, this); }
+
+void TF_PontoControleRastreabilidade1::btnLeitorRFIDClick() { ConfigurarLeitor(ComPortRFID, this); }

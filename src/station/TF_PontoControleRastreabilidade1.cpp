@@ -1,6 +1,6 @@
 #include "station/TF_PontoControleRastreabilidade1.h"
 
-#include "devices/LampadaLeitor.h"
+#include "devices/LeitoresEstacao.h"
 #include "forms/Caixas.h"
 #include "forms/TNumEdit.h"
 #include "database/Variante.h"
@@ -182,10 +182,23 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
 
     connect(btnConfirma, &QPushButton::clicked, this, [this] { protegido([this] { btnConfirmaClick(); }); });
 
+    // The two code readers: closed until the station is shown; each packet is one reading.
+    ComPort = new LeitorSerial(QStringLiteral("ComPort"), this);
+    ComPortRFID = new LeitorSerial(QStringLiteral("ComPortRFID"), this);
+    ComLed1->acompanha(ComPort);
+    ComLedRFID->acompanha(ComPortRFID);
+    connect(ComPort, &Leitor::pacote, this,
+            [this](const QString &texto) { protegido([&] { ComDataPacketPacket(texto); }); });
+    connect(ComPortRFID, &Leitor::pacote, this,
+            [this](const QString &texto) { protegido([&] { ComDataPacketRFIDPacket(texto); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { protegido([this] { B_PortaClick(); }); });
+    connect(btnLeitorRFID, &QToolButton::clicked, this, [this] { protegido([this] { btnLeitorRFIDClick(); }); });
+
     // The editors that own the keyboard while they have the focus.
     m_editores = {edtBrinco, edtCracha, edtSexo, edtIdade, edtIdentificadorRFID, dblkRaca, dblkDesclassificacao,
                   DBLkGenero, dblkCarimbo, DBLkTipificacao, DBLkQualidade};
     vigiaEditores();
+    vigiaTeclasEditores();
 
     // The geometry AjustaLayoutParametros starts from on every show.
     for (QWidget *w : {static_cast<QWidget *>(pnlContainerGenero), static_cast<QWidget *>(pnlGenero),
@@ -199,6 +212,9 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
 
     setFixedSize(1194, 713);
     FormCreate(this);
+    // The window keeps the keyboard when it comes up, so activation enters no field (the badge
+    // field would take the next reading as a badge); a state that opens a field moves it there.
+    setFocus(Qt::OtherFocusReason);
 }
 
 TF_PontoControleRastreabilidade1::~TF_PontoControleRastreabilidade1() = default;

@@ -1,5 +1,7 @@
 #pragma once
 #include "database/Excecao.h"
+#include "devices/LampadaLeitor.h"
+#include "devices/LeitorSerial.h"
 #include "devices/TParametrizacaoPeriferico.h"
 #include "forms/TCF_Single_Form7.h"
 #include "station/ConsultasEstacao.h"
@@ -11,6 +13,7 @@
 #include <QRect>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -111,14 +114,31 @@ public:
     QString NormalizaNumeroBrinco(const QString &texto);
     void ValidaDigitacao();
     void FechaListas();
+    // A complete reading of the RFID reader; the identifier is kept only when the lot does not
+    // have it yet (VerificaRFIDLote).
+    void ComDataPacketRFIDPacket(const QString &texto);
+    void ProcessaLeituraRFID(const QString &texto);
+    QString LimpaIdentificadorRFID(const QString &texto) const;
+
+    // --- serial readers (Identificacao.cpp) ----------------------------------------------------
+    // FormShow's and FormClose's reader steps.
     void AbreLeitoresSeriais();
     void FechaLeitoresSeriais();
+    // The toolbar buttons "Leitor CodBar" and "Leitor RFID": the reader's port set-up.
+    void B_PortaClick();
+    void btnLeitorRFIDClick();
 
     // --- classification (Classificacao.cpp), completed with the classification ---------------
     void ValidaSexo();
+    bool ExcedeQuantidadeGta(const QString &criterio) const;
+    void BuscaFaixaIdade();
     void ValidaIdade();
+    void AtualizaRaca();
     void ValidaRaca();
+    void BuscaLinhaAbate();
+    void AtualizaTipificacao();
     void ConfirmaTipificacao();
+    void AtualizaQualidade();
     void ConfirmaQualidade();
     void MarcaDesclassificacaoManual();
     void DesmarcaMotivos();
@@ -129,8 +149,14 @@ public:
     bool ExisteCodigoIdade(const QString &codigo);
     void CarregaRegrasDesclassificacao();
 
-    // --- confirmation (Confirmacao.cpp), completed with the confirmation ---------------------
+    // --- confirmation (Confirmacao.cpp) --------------------------------------------------------
     void btnConfirmaClick();
+    // The RFID identifier (if any) is not yet registered in the lot. On false the identifier is
+    // dropped, the RFID field turns red with "O Identificador RFID já foi lido neste lote!" and
+    // the clearing timer runs. Also the last step of an RFID reading.
+    bool VerificaRFIDLote();
+    // The slaughter correlation with the traceability service, inside the confirmation.
+    void EnviaCorrelacionamentoEcoTrace();
     void ImprimirEtiquetaIdentificacao();
 
     // --- editors that own the keyboard (hooks completed with identification and classification)
@@ -147,8 +173,12 @@ public:
     QToolButton *B_UltimaEtiqueta;
     QToolButton *B_Impressora;
     QToolButton *B_CarregarGRF;
-    QWidget *ComLed1;
-    QWidget *ComLedRFID;
+    LampadaLeitor *ComLed1;
+    LampadaLeitor *ComLedRFID;
+    // The barcode reader (reader 1) and the RFID reader (reader 2), each a serial port with its
+    // packet assembler; their object names name their PORT.INI sections.
+    LeitorSerial *ComPort;
+    LeitorSerial *ComPortRFID;
 
     QWidget *pnlPrincipal;
     // bands of the main panel, top to bottom
@@ -270,6 +300,19 @@ private:
     void protegido(F &&rotina);
     void mostraErro(const QString &texto);
 
+    // The checks and the registration's transaction of btnConfirmaClick, without its final step.
+    void confirmaAnimal();
+
+    // The editors' own keys before the editor sees them: letter filters, type-ahead and the
+    // ear tag typed by hand (Editores.cpp). True when the key was swallowed.
+    class FiltroTeclas;
+    void vigiaTeclasEditores();
+    bool teclaDigitada(QWidget *editor, QKeyEvent *evento);
+    // The incremental search text of a drop-down list, or null.
+    QString *pesquisaDaLista(QWidget *lista);
+    // The proposal of ProcessaBrinco on the screen.
+    void mostraProposta();
+
     // The editors' focus and keys (Teclado.cpp).
     class FiltroEditores;
     void vigiaEditores();
@@ -282,6 +325,11 @@ private:
     QWidget *m_editorAtivo = nullptr;
     QHash<QWidget *, QRect> m_geometriaProjeto;
     bool m_exibindo = false;
+    // Leaving the manual-reason list is settled when the next field is entered: the keys that
+    // close it run their state (the confirmation included) with the reasons as they stand.
+    bool m_saidaMotivosPendente = false;
+    // The ear-tag field reopened while a reading is processed is not entered anew (its text stays).
+    bool m_reabrindoBrinco = false;
 };
 
 template<typename F>

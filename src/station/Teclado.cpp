@@ -273,9 +273,13 @@ bool TF_PontoControleRastreabilidade1::filtraEditor(QWidget *editor, QEvent *eve
         protegido([&] { usada = TeclaEditor(editor, key); });
         if (enter) {
             // With the preview on again, the form's key-press rules take the Enter, as they
-            // would have had the preview been on when it was typed.
-            QChar caractere(u'\r');
-            FormKeyPress(this, caractere);
+            // would have had the preview been on when it was typed. When the key's state has
+            // already given the keyboard back to the form, moving on from there would enter a
+            // field nobody asked for (the badge field, emptying the badge just read).
+            if (QApplication::focusWidget() == editor || !vCodigoBarraUSB.isEmpty()) {
+                QChar caractere(u'\r');
+                FormKeyPress(this, caractere);
+            }
             return true;
         }
         return usada;

@@ -148,7 +148,8 @@ void TstEstacaoTeclado::estados_data()
                                  << "pnlAtalhoBrinco" << Acao([](TF_PontoControleRastreabilidade1 *e) {
                                         QVERIFY(e->pnlBrinco->isEnabled());
                                         QVERIFY(e->pnlAguardandoBrinco->isHidden());
-                                        QCOMPARE(e->edtBrinco->selectedText(), QStringLiteral("?"));
+                                        // entering an ear tag not yet read empties it for typing
+                                        QVERIFY(e->edtBrinco->text().isEmpty());
                                     });
     QTest::newRow("F6 sem brinco") << int(Qt::Key_F6) << Acao(comLote) << false << 113 << lerBrinco << "" << ""
                                    << "pnlAtalhoBrinco" << Acao([](TF_PontoControleRastreabilidade1 *e) {
@@ -223,8 +224,10 @@ void TstEstacaoTeclado::estados_data()
                                                       << lerBrincoSemEspaco << "" << "" << "pnlAtalhoBrinco" << nada;
     QTest::newRow("F4 sem método neste ponto") << int(Qt::Key_F4) << junta({comBrinco, ponto(1, nullptr)}) << false << 115
                                                << "" << "" << "" << "pnlAtalhoCracha" << nada;
-    QTest::newRow("F12 só destaca") << int(Qt::Key_F12) << Acao(comLote) << false << 123 << "" << "" << ""
-                                    << "pnlAtalhoConfirma" << nada;
+    // F12 runs the confirmation, which refuses without an ear tag; reader type "L" then opens it
+    QTest::newRow("F12 sem brinco recusa") << int(Qt::Key_F12) << Acao(comLote) << false << 113
+                                           << "Informe o BRINCO para poder CONFIRMAR!" << "" << "edtBrinco"
+                                           << "pnlAtalhoBrinco" << nada;
 }
 
 void TstEstacaoTeclado::estados()
@@ -380,9 +383,10 @@ void TstEstacaoTeclado::leituras_data()
         });
     };
 
-    QTest::newRow("900000 confirma") << "900000" << Acao(comLote) << 123
+    QTest::newRow("900000 confirma") << "900000" << Acao(comLote) << 113
                                      << Acao([](TF_PontoControleRastreabilidade1 *e) {
-                                            QCOMPARE(EstacaoTeste::fundo(e->pnlAtalhoConfirma), Amarelo);
+                                            QCOMPARE(e->lblMensagem->text(),
+                                                     QStringLiteral("Informe o BRINCO para poder CONFIRMAR!"));
                                         });
     QTest::newRow("F6 sem brinco") << "F6" << Acao(comLote) << 113 << Acao([](TF_PontoControleRastreabilidade1 *e) {
         QCOMPARE(e->lblMensagem->text(), QStringLiteral("É necessário LER O BRINCO antes !"));
@@ -456,9 +460,10 @@ void TstEstacaoTeclado::leituras_data()
     QTest::newRow("F10 é identificação") << "F10" << naBrinco << 113 << brinco(QStringLiteral("F10"));
     QTest::newRow("F12 é identificação") << "F12" << naBrinco << 113 << brinco(QStringLiteral("F12"));
     QTest::newRow("identificação fora do brinco é ignorada") << "1052300111234567" << nada << 114 << brinco(QStringLiteral("?"));
+    // company 1 identifies by label: the badge is not kept and the station moves to the sex
     QTest::newRow("identificação no crachá")
         << " 0042 " << junta({comBrinco, [](TF_PontoControleRastreabilidade1 *e) { e->operacaoTela.atalhoAcionado = 115; }})
-        << 115 << Acao([](TF_PontoControleRastreabilidade1 *e) {
+        << 116 << Acao([](TF_PontoControleRastreabilidade1 *e) {
                QCOMPARE(e->edtCracha->text(), QStringLiteral("0042"));
                QCOMPARE(e->edtBrinco->text(), QStringLiteral("?"));
            });
@@ -492,7 +497,9 @@ void TstEstacaoTeclado::previaDesligadaNoEditor()
     m_f->digita(QStringLiteral("x12"));
     QCOMPARE(m_e->edtBrinco->text(), QStringLiteral("X12"));
     QVERIFY(m_e->vCodigoBarraUSB.isEmpty());
-    // a function key inside the editor gives the keyboard back and enters its state
+    // a function key inside the editor gives the keyboard back and enters its state (typing
+    // made the ear tag unread again: read it once more, as the reader would)
+    comBrinco(m_e);
     m_f->tecla(Qt::Key_F6);
     QCOMPARE(m_e->operacaoTela.atalhoAcionado, 117);
     QCOMPARE(QApplication::focusWidget(), m_e->edtIdade);
@@ -591,17 +598,20 @@ void TstEstacaoTeclado::enterEncerraSegundaVia()
     QVERIFY(m_e->PanelSequenciaAbate->isHidden());
     QVERIFY(!m_e->segundaVia && !m_e->ultimaEtiqueta);
 
-    // with a sequence typed, Enter prints it and the second copy goes on
-    m_e->segundaVia = true;
-    m_e->PanelSequenciaAbate->show();
-    m_e->edtSequenciaAbate->SetValue(7);
-    m_e->setFocus();
-    m_f->tecla(Qt::Key_Return);
-    QVERIFY(!m_e->PanelSequenciaAbate->isHidden());
-    QVERIFY(m_e->segundaVia);
-    m_e->PanelSequenciaAbate->hide();
+    // with a sequence typed, Enter prints it; every way out of the print ends the second copy
+    // (here the print fails and its error is shown)
+    {
+        CaixasRoteiro caixas;
+        caixas.espera(CaixasRoteiro::Tipo::Mensagem);
+        m_e->segundaVia = true;
+        m_e->PanelSequenciaAbate->show();
+        m_e->edtSequenciaAbate->SetValue(7);
+        m_e->setFocus();
+        m_f->tecla(Qt::Key_Return);
+    }
+    QVERIFY(m_e->PanelSequenciaAbate->isHidden());
+    QVERIFY(!m_e->segundaVia);
     m_e->edtSequenciaAbate->clear();
-    m_e->segundaVia = false;
 }
 
 void TstEstacaoTeclado::timerLimpaMensagem()
