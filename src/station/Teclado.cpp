@@ -2,6 +2,8 @@
 // that own the keyboard, and the command language of every read code.
 #include "station/TF_PontoControleRastreabilidade1.h"
 
+#include "station/dados/Classificacao.h"
+
 #include "database/FormatoData.h"
 #include "database/Utilitarios.h"
 #include "forms/Caixas.h"
@@ -165,17 +167,22 @@ void TF_PontoControleRastreabilidade1::TrataLeitura(const QString &codigo)
         AtualizaGenero();
         break;
     case ComandoLeitura::Tipo::MotivoManual:
+    {
         entra(AtalhoF8);
-        if (dblkDesclassificacao->Quantidade() > 8)
-            dblkDesclassificacao->Limpa();
-        for (const LinhaLista &motivo : std::as_const(MotivosDesclassificacao)) {
-            if (motivo.chave.toString() == comando.texto) {
-                dblkDesclassificacao->Adiciona(motivo.texto);
-                dblkDesclassificacao->MarcaTodos(true);
-                break;
-            }
+        QVector<ItemMotivoManual> lista;
+        for (int i = 0; i < dblkDesclassificacao->Quantidade(); ++i)
+            lista.append({dblkDesclassificacao->Todos().at(i), dblkDesclassificacao->Marcado(i)});
+        QStringList siglas;
+        for (const LinhaLista &motivo : std::as_const(MotivosDesclassificacao))
+            siglas << motivo.chave.toString();
+        AplicaMotivoLido(lista, comando.texto, siglas);
+        dblkDesclassificacao->Limpa();
+        for (int i = 0; i < lista.size(); ++i) {
+            dblkDesclassificacao->Adiciona(lista.at(i).sigla);
+            dblkDesclassificacao->Marca(i, lista.at(i).marcado);
         }
         MarcaDesclassificacaoManual();
+    }
         break;
     case ComandoLeitura::Tipo::BrincoEtiqueta:
         entra(AtalhoF2);
