@@ -1,0 +1,496 @@
+// Times the statements the station runs for each animal at line speed (ear-tag identification,
+// classification, confirmation) on a stand-in database the size of a plant's three years:
+// 49 275 lots, 1 478 250 documents with SISBOV numbers, 1 182 600 registrations, 739 125 pen
+// records and the guides. Each statement runs through its own routine on the global connection;
+// prints the median and 90th percentile of each and the total of one animal against the line's
+// 400 head per hour (9 s per animal). With --planos also the plan of every statement a routine
+// sends, captured from the connection's protocol trace, marking any sequential scan of a large
+// table.
+//
+//   bench_animal [--recria] [--planos] [--vezes N]
+//
+// The cluster is the one the tests use (PCR_PG_SOCK, PCR_PG_PORTA). The database
+// pcr_bench_animal is cloned from the template pcr_modelo and filled on the first run (a few
+// minutes); later runs reuse it, --recria builds it again. The registration is committed on a
+// date without lots and deleted after each run, so the data set stays as built.
+#include "database/Conexao.h"
+#include "database/Excecao.h"
+#include "database/Global_Library.h"
+#include "database/Utilitarios.h"
+#include "station/Lotes.h"
+#include "station/dados/Classificacao.h"
+#include "station/dados/Identificacao.h"
+#include "station/dados/Registro.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kBanco = QStringLiteral("pcr_bench_animal");
+const int kDias = 1095;
+const int kLotesPorDia = 45;
+const int kLotes = kDias * kLotesPorDia;
+const int kDocumentosPorLote = 30;
+const qint64 kRegistrosEsperados = qint64(kLotes) * 24;
+const QDate kPrimeiroDia(2029, 1, 1);
+// The last day of the range; the registration goes to the day after, which has no lots.
+const QDate kDia = kPrimeiroDia.addDays(kDias - 1);
+const QDate kDiaRascunho = kDia.addDays(1);
+
+// Lot i is on day i % 1095 at schedule position i / 1095: company 1 on even positions, 2 on odd
+// ones (guides attached to the lot); destination UE, CHN, MI in turn; every fourth position has a
+// disqualified guide. Documents 1 to 23 of each lot are registered, 24 is registered as "SB",
+// 25 to 30 wait; every eleventh document carries an anomaly, the odd ones a pen record, and one in
+// ten has a 14-digit number.
+int idLote(int posicao) { return 10000000 + posicao * kDias + kDias - 1; }
+int documento(int posicao, int k) { return (posicao * kDias + kDias - 1) * kDocumentosPorLote + k; }
+QString sisbov(int n) { return QStringLiteral("%1").arg((qint64(n) * 7919) % 1000000, 6, 10, QLatin1Char('0')); }
+QString numeroDia(int n)
+{
+    return QStringLiteral("105%1%2%3").arg(100000 + n / 1000000, 6, 10, QLatin1Char('0')).arg(sisbov(n)).arg(n % 10);
+}
+
+// The animal being read: document 25 of the day's first lot (company 1, UE, disqualified guide,
+// its own anomaly and a pen record, not yet registered); the second lot for the guide-attached
+// branch of Q_VerificaDia.
+const int kLote = idLote(0);
+const int kLoteGta = idLote(1);
+const int kDocumento = documento(0, 25);
+const int kDocumentoGta = documento(1, 25);
+
+const char *const kGeracao[] = {
+    "ALTER TABLE vorta_pec.registro_abate DISABLE TRIGGER registro_abate_sequencia",
+    "CREATE TEMP TABLE g AS "
+    "SELECT i, DATE '2029-01-01' + (i % 1095) AS dia, i / 1095 AS pos, 10000000 + i AS id, "
+    "       CASE WHEN (i / 1095) % 2 = 0 THEN 1 ELSE 2 END AS empresa "
+    "  FROM generate_series(0, 1095 * 45 - 1) i",
+    "INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, nome_pecuarista, propriedade_rural) "
+    "SELECT id, empresa, dia, 'PECUARISTA ' || i, 'FAZENDA ' || i FROM g",
+    "INSERT INTO vorta_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade) "
+    "SELECT 10000000 + 2 * i, id, 1, 24 FROM g UNION ALL SELECT 10000000 + 2 * i + 1, id, 3, 6 FROM g",
+    "INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, id_destino_abate, rastreado) "
+    "SELECT id, id, pos + 1, dia, pos + 1, 1 + pos % 3, 1 FROM g",
+    "INSERT INTO vorta_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, quantidade) SELECT id, id, 30 FROM g",
+    "INSERT INTO vorta_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
+    "SELECT id, id, 1, 30 FROM g",
+    "INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, id_item_recebimento_gado, quantidade) "
+    "SELECT id, id, CASE WHEN empresa = 1 THEN 1 + pos % 8 ELSE 11 + pos % 3 END, id, 30 FROM g",
+    "INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, faixa3_f, desclassificado) "
+    "SELECT id, id, CASE WHEN empresa = 2 THEN id END, 'G' || i, 24, 6, CASE WHEN pos % 4 = 0 THEN 1 ELSE 0 END FROM g",
+    "INSERT INTO vorta_pec.historico_anomalia_gta (id_historico_anomalia_gta, id_gta, motivo_desclassificacao, "
+    "       resultado_classificacao, ponto_controle, data) "
+    "SELECT id, id, 'PROP-NH', 'NE', 'CUR', dia FROM g WHERE pos % 4 = 0",
+    "CREATE TEMP TABLE r AS SELECT g.*, k, i * 30 + k AS n, 10000000 + i * 30 + k AS id_dia, "
+    "       lpad(((i * 30 + k)::bigint * 7919 % 1000000)::text, 6, '0') AS seis "
+    "  FROM g CROSS JOIN generate_series(1, 30) k",
+    "INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, data_nascimento, id_raca, desclassificado) "
+    "SELECT id_dia, "
+    "       CASE WHEN k % 10 = 7 THEN '10' || lpad((10000 + n / 1000000)::text, 5, '0') || seis || (n % 10) "
+    "            ELSE '105' || lpad((100000 + n / 1000000)::text, 6, '0') || seis || (n % 10) END, "
+    "       id, CASE WHEN k <= 24 THEN 'M' ELSE 'F' END, CASE WHEN k % 5 <> 0 THEN 30 END, "
+    "       CASE WHEN k % 5 = 0 THEN dia - 900 END, 1 + k % 5, CASE WHEN k % 11 = 3 THEN 1 ELSE 0 END "
+    "  FROM r",
+    "INSERT INTO vorta_pec.historico_anomalia_dia (id_historico_anomalia_dia, id_dia, motivo_desclassificacao, "
+    "       resultado_classificacao, ponto_controle, data) "
+    "SELECT id_dia, id_dia, 'CARENCIA', 'NE', 'CUR', dia FROM r WHERE k % 11 = 3",
+    "INSERT INTO vorta_pec.registro_curral (id_registro_curral, id_lote_abate, id_dia, sexo, id_idade, id_raca, data) "
+    "SELECT id_dia, id, id_dia, CASE WHEN k <= 24 THEN 'M' ELSE 'F' END, 3, 1 + k % 5, dia FROM r WHERE k % 2 = 1",
+    "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
+    "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
+    "       id_especie, id_recebimento_gado, tag_rfid, empresa_sequencia, data_hora_registro) "
+    "SELECT id_dia, dia, empresa, CASE WHEN empresa = 2 THEN lpad(((pos / 2) * 24 + k)::text, 6, '0') END, "
+    "       CASE WHEN k = 24 THEN 'SB' ELSE d.numero_dia END, CASE WHEN k < 24 THEN id_dia END, id, (pos / 2) * 24 + k, "
+    "       'M', 3, 30, 1 + k % 5, CASE WHEN k % 11 = 3 THEN 'NE' ELSE 'EX' END, 1, 1, id, "
+    "       CASE WHEN k < 24 THEN '982000' || lpad(n::text, 9, '0') END, empresa, dia + interval '8 hours' "
+    "  FROM r JOIN vorta_pec.dia d USING (id_dia) WHERE k <= 24",
+    "INSERT INTO vorta_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, resultado_classificacao, "
+    "       motivo_desclassificacao, ponto_controle, data) "
+    "SELECT id_dia, id_dia, 'NE', 'CARENCIA', 'CUR', dia FROM r WHERE k % 11 = 3 AND k < 24",
+    "ALTER TABLE vorta_pec.registro_abate ENABLE TRIGGER registro_abate_sequencia",
+    "ANALYZE",
+};
+
+QSqlDatabase superusuario(const QString &nome, const QString &banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("PCR_PG_SOCK", QStringLiteral(PCR_BUILD_PADRAO "/pg/sock")));
+    db.setPort(qEnvironmentVariableIntValue("PCR_PG_PORTA") ? qEnvironmentVariableIntValue("PCR_PG_PORTA") : 55432);
+    db.setUserName(QStringLiteral("postgres"));
+    db.setDatabaseName(banco);
+    if (!db.open())
+        qFatal("sem acesso ao cluster: %s", qPrintable(db.lastError().text()));
+    return db;
+}
+
+void executa(QSqlQuery &q, const QString &sql)
+{
+    if (!q.exec(sql))
+        qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+}
+
+void preparaBanco(bool recria)
+{
+    {
+        QSqlDatabase raiz = superusuario(QStringLiteral("raiz"), QStringLiteral("postgres"));
+        QSqlQuery q(raiz);
+        executa(q, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(kBanco));
+        const bool existe = q.next();
+        if (existe && !recria) {
+            QSqlDatabase banco = superusuario(QStringLiteral("confere"), kBanco);
+            QSqlQuery c(banco);
+            executa(c, QStringLiteral("SELECT COUNT(*) FROM vorta_pec.registro_abate"));
+            c.next();
+            if (c.value(0).toLongLong() >= kRegistrosEsperados) {
+                std::printf("banco %s reaproveitado (%lld registros de abate)\n", qPrintable(kBanco), c.value(0).toLongLong());
+                return;
+            }
+        }
+        executa(q, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kBanco));
+        executa(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE pcr_modelo").arg(kBanco));
+    }
+    QSqlDatabase banco = superusuario(QStringLiteral("geracao"), kBanco);
+    QSqlQuery q(banco);
+    std::printf("gerando %s:\n", qPrintable(kBanco));
+    QElapsedTimer total;
+    total.start();
+    for (const char *passo : kGeracao) {
+        QElapsedTimer t;
+        t.start();
+        executa(q, QString::fromUtf8(passo));
+        std::printf("  %6.1f s  %.70s\n", t.elapsed() / 1000.0, passo);
+        std::fflush(stdout);
+    }
+    std::printf("  %6.1f s  no total\n", total.elapsed() / 1000.0);
+}
+
+void conecta()
+{
+    if (qEnvironmentVariableIsEmpty("PCR_SENHA_PAPEL")) {
+        QFile f(qEnvironmentVariable("PCR_FONTE", QStringLiteral(PCR_FONTE_PADRAO)) + QStringLiteral("/db/demo/senha_papel"));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("senha do papel não encontrada (PCR_FONTE ou PCR_SENHA_PAPEL)");
+        qputenv("PCR_SENHA_PAPEL", f.readAll().trimmed());
+    }
+    if (qEnvironmentVariableIsEmpty("PCR_DRIVER"))
+        qputenv("PCR_DRIVER", "QPSQL");
+    const int porta = qEnvironmentVariableIntValue("PCR_PG_PORTA") ? qEnvironmentVariableIntValue("PCR_PG_PORTA") : 55432;
+    Global_Library = new TGlobal_Library();
+    Conexao &c = Global_Library->DBXConnection;
+    c.setDatabase(QStringLiteral("127.0.0.1:%1/%2").arg(porta).arg(kBanco));
+    c.setUserName(QStringLiteral("vorta"));
+    c.setPassword(QStringLiteral("vorta"));
+    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    c.abre();
+}
+
+struct Caso
+{
+    const char *nome;
+    std::function<void()> roda;
+    // Untimed, after each run (undoes what the run wrote).
+    std::function<void()> depois = {};
+};
+
+struct Medida
+{
+    double mediana = 0;
+    double p90 = 0;
+};
+
+Medida mede(const Caso &caso, int vezes)
+{
+    const auto uma = [&] {
+        QElapsedTimer t;
+        t.start();
+        caso.roda();
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (caso.depois)
+            caso.depois();
+        return ms;
+    };
+    for (int i = 0; i < 5; ++i)
+        uma();
+    std::vector<double> ms;
+    ms.reserve(vezes);
+    for (int i = 0; i < vezes; ++i)
+        ms.push_back(uma());
+    std::sort(ms.begin(), ms.end());
+    const Medida m{ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
+    std::printf("  %s mediana %8.3f ms   p90 %8.3f ms\n", qPrintable(QString::fromUtf8(caso.nome).leftJustified(52)),
+                m.mediana, m.p90);
+    std::fflush(stdout);
+    return m;
+}
+
+// The statements a routine sends, read back from libpq's protocol trace of the global
+// connection (the stand-in receives each one as a single query with its values in place).
+// Only data statements are kept: transaction control and session settings are never shown.
+QStringList instrucoesDe(const std::function<void()> &roda)
+{
+    Conexao &conexao = ConexaoGlobal();
+    conexao.garanteAberta();
+    const QVariant handle = conexao.banco().driver()->handle();
+    // Qt names the handle's type after libpq's struct, behind the PGconn typedef.
+    const QByteArray tipo = handle.isValid() ? QByteArray(handle.typeName()) : QByteArray();
+    if (!conexao.ehPostgres() || (tipo != "PGconn*" && tipo != "pg_conn*"))
+        qFatal("a conexão global não é PostgreSQL (%s)", tipo.constData());
+    PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
+
+    QTemporaryFile arquivo;
+    if (!arquivo.open())
+        qFatal("sem arquivo temporário para o rastro");
+    FILE *rastro = std::fopen(QFile::encodeName(arquivo.fileName()).constData(), "w");
+    if (!rastro)
+        qFatal("sem arquivo temporário para o rastro");
+    PQtrace(pg, rastro);
+    PQsetTraceFlags(pg, PQTRACE_SUPPRESS_TIMESTAMPS);
+    try {
+        roda();
+    } catch (...) {
+        PQuntrace(pg);
+        std::fclose(rastro);
+        throw;
+    }
+    PQuntrace(pg);
+    std::fclose(rastro);
+    arquivo.seek(0);
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+
+    static const QRegularExpression mensagem(QStringLiteral("(?:^|\\n)F\\t\\d+\\tQuery\\t \"(.*?)\"(?=\\n[BF]\\t\\d+\\t|\\n?$)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression dados(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList instrucoes;
+    for (auto it = mensagem.globalMatch(texto); it.hasNext();) {
+        const QString sql = it.next().captured(1);
+        if (dados.match(sql).hasMatch())
+            instrucoes << sql;
+    }
+    return instrucoes;
+}
+
+// Large tables: a sequential scan of one of these per animal does not keep up with the line.
+const QRegularExpression kVarredura(QStringLiteral(
+    "Seq Scan on (registro_abate|lote_abate|lote_abate_curral|ordem_compra_gado|item_ordem_compra_gado|dia|gta|"
+    "item_recebimento_gado|recebimento_gado|registro_curral|historico_anomalia|historico_anomalia_dia|"
+    "historico_anomalia_gta)\\b"));
+
+// Runs each statement of the case under EXPLAIN ANALYZE in a transaction that is rolled back.
+// Returns the number of sequential scans of large tables.
+int plano(const Caso &caso)
+{
+    std::printf("\n== %s\n", caso.nome);
+    const QStringList instrucoes = instrucoesDe(caso.roda);
+    if (caso.depois)
+        caso.depois();
+    int ruins = 0;
+    QSqlDatabase db = ConexaoGlobal().banco();
+    for (const QString &sql : instrucoes) {
+        std::printf("-- %s\n", qPrintable(sql.simplified().left(160)));
+        if (!db.transaction())
+            qFatal("%s", qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF, SUMMARY ON) ") + sql)) {
+            std::printf("   (falhou: %s)\n", qPrintable(q.lastError().text()));
+        } else {
+            while (q.next()) {
+                const QString linha = q.value(0).toString();
+                const bool ruim = kVarredura.match(linha).hasMatch();
+                ruins += ruim ? 1 : 0;
+                std::printf("%s %s\n", ruim ? "!!" : "  ", qPrintable(linha));
+            }
+        }
+        q.finish();
+        db.rollback();
+    }
+    return ruins;
+}
+
+// The classification criteria with their fixed reasons, as the parameters load sets them.
+void preparaAnomalias(TRegistroAbate &r)
+{
+    TAnomalia &a = r.anomalias;
+    a.DIA.siglaMotivo = QStringLiteral("B#D.I.A.");
+    a.sexo.siglaMotivo = QStringLiteral("S#D.I.A.");
+    a.idade.siglaMotivo = QStringLiteral("I#D.I.A.");
+    a.raca.siglaMotivo = QStringLiteral("R#D.I.A.");
+    a.sexoRecebimento.siglaMotivo = QStringLiteral("S#RECEB");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int i = args.indexOf(QStringLiteral("--vezes"));
+    const int vezes = i > 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : 300;
+
+    preparaBanco(args.contains(QStringLiteral("--recria")));
+    QSqlDatabase admin = superusuario(QStringLiteral("limpeza"), kBanco);
+    conecta();
+
+    const QString seis = sisbov(kDocumento);
+    const QString numero = numeroDia(kDocumento);
+    const QVariant lote = double(kLote);
+    const QVariant idDia = double(10000000 + kDocumento);
+    const QString brincoDesconhecido = QStringLiteral("1059999990000001");
+    const QString crachaNovo = QStringLiteral("900001");
+    const QString rfidNovo = QStringLiteral("982000999999999");
+    const TSiglaRastreabilidade siglas;
+
+    TParametros parametros;
+    parametros.defaultCompany = 1;
+    parametros.pontoLeituraCracha = 1;
+    parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
+    parametros.modoDesclassificacaoRastreab = 2;
+    parametros.buscaSequenciaRastreabilidade = 0;
+    parametros.tipo_sequencia_abate = QStringLiteral("E");
+
+    // The lot as the station holds it once chosen.
+    TRegistroAbate base;
+    base.idLoteAbate = lote;
+    base.destino.siglaDestinoAbate = QStringLiteral("UE");
+    base.destino.motivoDesclassCronologia = QStringLiteral("CRONOL");
+    base.quantidadeCbLote = 30;
+    base.quantidadeCbAbatidaLote = 24;
+    base.id_recebimento_gado = lote;
+    preparaAnomalias(base);
+
+    // One animal from the reading to the committed registration: ear tag, badge, RFID, the
+    // classification lists and the confirmation's transaction.
+    TRegistroAbate registro;
+    const auto animal = [&] {
+        registro = base;
+        CarregaRegrasDesclassificacao(registro);
+        TOperacao operacao;
+        operacao.selecionouLoteAbate = true;
+        const BrincoNormalizado brinco = NormalizaNumeroBrinco(seis, AtalhoF2, siglas, kDia, 1, lote);
+        ProcessaBrinco(registro, operacao, siglas, kDia, brinco.texto);
+        ProcessaCracha(registro, operacao, parametros, kDia, crachaNovo);
+        registro.tagRFID = rfidNovo;
+        VerificaRFIDLote(registro, operacao, 1);
+        Q_FaixaAnimaisAbatidos(lote);
+        Q_Genero(lote, registro.sexo.value.toString());
+        registro.especie = TEspecieGado{3, QStringLiteral("VACA GORDA")};
+        BuscaLinhaAbate(registro);
+        GanchosConfirmacao ganchos;
+        ganchos.calculaSequenciaAbate = [&] {
+            registro.sequenciaAbate = ProximaSequenciaAbate(parametros, kDiaRascunho, lote);
+        };
+        const ResultadoConfirmacao r =
+            RegistraAbate(ConexaoGlobal(), registro, parametros, operacao, siglas, kDiaRascunho, {}, ganchos);
+        if (!r.confirmado)
+            throw ErroBanco(r.mensagemTecnica);
+    };
+    const auto apagaRascunho = [&] {
+        QSqlQuery q(admin);
+        executa(q, QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE data_abate = DATE '%1'")
+                       .arg(kDiaRascunho.toString(Qt::ISODate)));
+    };
+
+    // The registration alone, with the state one reading leaves.
+    TRegistroAbate lido;
+    TOperacao operacaoLida;
+    try {
+        apagaRascunho();
+        animal();
+        apagaRascunho();
+        lido = registro;
+        operacaoLida.selecionouLoteAbate = operacaoLida.leuBrinco = operacaoLida.leuCracha = true;
+    } catch (const Excecao &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const auto registra = [&] {
+        TRegistroAbate r = lido;
+        GanchosConfirmacao ganchos;
+        ganchos.calculaSequenciaAbate = [&] { r.sequenciaAbate = ProximaSequenciaAbate(parametros, kDiaRascunho, lote); };
+        const ResultadoConfirmacao resultado =
+            RegistraAbate(ConexaoGlobal(), r, parametros, operacaoLida, siglas, kDiaRascunho, {}, ganchos);
+        if (!resultado.confirmado)
+            throw ErroBanco(resultado.mensagemTecnica);
+    };
+
+    struct Parcela
+    {
+        Caso caso;
+        bool noTotal; // part of the typical reading's sum
+    };
+    const std::vector<Parcela> parcelas = {
+        {{"SISBOV: Q_14Digitos", [&] { Q_14Digitos(seis); }}, false},
+        {{"SISBOV: Q_SISBOV (data e empresa)", [&] { Q_SISBOV(seis, kDia, 1); }}, false},
+        {{"SISBOV: Q_SISBOVLote", [&] { Q_SISBOVLote(seis, lote); }}, false},
+        {{"NormalizaNumeroBrinco (6 dígitos)", [&] { NormalizaNumeroBrinco(seis, AtalhoF2, siglas, kDia, 1, lote); }}, true},
+        {{"Q_VerificaDia (curral do lote)", [&] { Q_VerificaDia(lote, numero); }}, true},
+        {{"Q_VerificaDia (GTA no lote)", [&] { Q_VerificaDia(double(kLoteGta), numeroDia(kDocumentoGta)); }}, false},
+        {{"Q_Idade (meses)", [&] { FaixaIdadeDosMeses(30); }}, true},
+        {{"Q_Idade (código)", [&] { FaixaIdadeDoCodigo(QStringLiteral("3")); }}, false},
+        {{"LimpaClausulaIn + CarregaGenerosIdade", [&] { LimpaClausulaIn(10); CarregaGenerosIdade(0, 3); }}, true},
+        {{"Q_RegistroAbate (DIA)", [&] { Q_RegistroAbate(QStringLiteral("DIA"), idDia, QString(), kDia, lote); }}, true},
+        {{"Q_RegistroAbate (BRINCO)",
+          [&] { Q_RegistroAbate(QStringLiteral("BRINCO"), QVariant(), brincoDesconhecido, kDia, lote); }}, false},
+        {{"Q_Desclassificacao", [&] { Q_Desclassificacao(lote, idDia, QStringLiteral("UE")); }}, true},
+        {{"Q_VerificaDiaCurral", [&] { Q_VerificaDiaCurral(numero, lote); }}, true},
+        {{"Q_VerificaCracha", [&] { Q_VerificaCracha(crachaNovo, kDia); }}, true},
+        {{"Q_VerificaIdentificadorRFIDLote", [&] { Q_VerificaIdentificadorRFIDLote(lote, rfidNovo); }}, true},
+        {{"Q_FaixaAnimaisAbatidos", [&] { Q_FaixaAnimaisAbatidos(lote); }}, true},
+        {{"Q_Genero", [&] { Q_Genero(lote, QStringLiteral("F")); }}, true},
+        {{"Q_LinhaAbate", [&] { Q_LinhaAbate(2); }}, true},
+        {{"Q_MotivoDesclassifica", [&] { Q_MotivoDesclassifica(QStringLiteral("UE"), QStringLiteral("B#D.I.A.")); }}, false},
+        {{"CarregaRegrasDesclassificacao (por lote)", [&] { TRegistroAbate r = base; CarregaRegrasDesclassificacao(r); }}, false},
+        {{"RegistraAbate (transação, commit)", registra, apagaRascunho}, true},
+    };
+    const Caso completo{"animal completo (leitura a registro)", animal, apagaRascunho};
+
+    int ruins = 0;
+    try {
+        std::printf("animal: documento %s (SISBOV %s), lote %d, dia %s; registro em %s, apagado a cada vez\n",
+                    qPrintable(numero), qPrintable(seis), kLote, qPrintable(kDia.toString(Qt::ISODate)),
+                    qPrintable(kDiaRascunho.toString(Qt::ISODate)));
+        std::printf("%d execuções por instrução (uma conexão, servidor local):\n", vezes);
+        Medida soma;
+        for (const Parcela &p : parcelas) {
+            const Medida m = mede(p.caso, vezes);
+            if (p.noTotal) {
+                soma.mediana += m.mediana;
+                soma.p90 += m.p90;
+            }
+        }
+        const Medida inteiro = mede(completo, vezes);
+
+        const double alvoMs = 3600.0 * 1000.0 / 400.0;
+        std::printf("\nleitura típica (soma das parcelas marcadas): mediana %.1f ms, p90 %.1f ms\n", soma.mediana, soma.p90);
+        std::printf("animal completo medido de ponta a ponta:     mediana %.1f ms, p90 %.1f ms\n", inteiro.mediana,
+                    inteiro.p90);
+        std::printf("alvo 400 cabeças/hora = %.0f ms por animal: o banco usa %.2f%% do tempo (p90), "
+                    "comporta cerca de %.0f cabeças/hora\n",
+                    alvoMs, 100.0 * inteiro.p90 / alvoMs, 3600.0 * 1000.0 / inteiro.p90);
+
+        if (args.contains(QStringLiteral("--planos"))) {
+            for (const Parcela &p : parcelas)
+                ruins += plano(p.caso);
+            std::printf("\n%d varredura(s) sequencial(is) de tabela grande\n", ruins);
+        }
+    } catch (const Excecao &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    delete Global_Library;
+    return 0;
+}
