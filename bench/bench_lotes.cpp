@@ -12,6 +12,7 @@
 #include "database/Consulta.h"
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
+#include "BancoBench.h"
 #include "station/Lotes.h"
 
 #include <QCoreApplication>
@@ -73,76 +74,6 @@ const char *const kGeracao[] = {
     "ANALYZE",
 };
 
-QSqlDatabase superusuario(const QString &nome, const QString &banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("PCR_PG_SOCK", QStringLiteral(PCR_BUILD_PADRAO "/pg/sock")));
-    db.setPort(qEnvironmentVariableIntValue("PCR_PG_PORTA") ? qEnvironmentVariableIntValue("PCR_PG_PORTA") : 55432);
-    db.setUserName(QStringLiteral("postgres"));
-    db.setDatabaseName(banco);
-    if (!db.open())
-        qFatal("sem acesso ao cluster: %s", qPrintable(db.lastError().text()));
-    return db;
-}
-
-void executa(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql))
-        qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
-}
-
-void preparaBanco(bool recria)
-{
-    {
-        QSqlDatabase raiz = superusuario(QStringLiteral("raiz"), QStringLiteral("postgres"));
-        QSqlQuery q(raiz);
-        executa(q, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(kBanco));
-        const bool existe = q.next();
-        if (existe && !recria) {
-            QSqlDatabase banco = superusuario(QStringLiteral("confere"), kBanco);
-            QSqlQuery c(banco);
-            executa(c, QStringLiteral("SELECT COUNT(*) FROM vorta_pec.registro_abate"));
-            c.next();
-            if (c.value(0).toLongLong() >= 1000000) {
-                std::printf("banco %s reaproveitado (%lld registros de abate)\n", qPrintable(kBanco), c.value(0).toLongLong());
-                return;
-            }
-        }
-        executa(q, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kBanco));
-        executa(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE pcr_modelo").arg(kBanco));
-    }
-    QSqlDatabase banco = superusuario(QStringLiteral("geracao"), kBanco);
-    QSqlQuery q(banco);
-    std::printf("gerando %s:\n", qPrintable(kBanco));
-    for (const char *passo : kGeracao) {
-        QElapsedTimer t;
-        t.start();
-        executa(q, QString::fromUtf8(passo));
-        std::printf("  %6.1f s  %.60s\n", t.elapsed() / 1000.0, passo);
-        std::fflush(stdout);
-    }
-}
-
-void conecta()
-{
-    if (qEnvironmentVariableIsEmpty("PCR_SENHA_PAPEL")) {
-        QFile f(qEnvironmentVariable("PCR_FONTE", QStringLiteral(PCR_FONTE_PADRAO)) + QStringLiteral("/db/demo/senha_papel"));
-        if (!f.open(QIODevice::ReadOnly))
-            qFatal("senha do papel não encontrada (PCR_FONTE ou PCR_SENHA_PAPEL)");
-        qputenv("PCR_SENHA_PAPEL", f.readAll().trimmed());
-    }
-    if (qEnvironmentVariableIsEmpty("PCR_DRIVER"))
-        qputenv("PCR_DRIVER", "QPSQL");
-    const int porta = qEnvironmentVariableIntValue("PCR_PG_PORTA") ? qEnvironmentVariableIntValue("PCR_PG_PORTA") : 55432;
-    Global_Library = new TGlobal_Library();
-    Conexao &c = Global_Library->DBXConnection;
-    c.setDatabase(QStringLiteral("127.0.0.1:%1/%2").arg(porta).arg(kBanco));
-    c.setUserName(QStringLiteral("vorta"));
-    c.setPassword(QStringLiteral("vorta"));
-    c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    c.abre();
-}
-
 struct Caso
 {
     const char *nome;
@@ -196,8 +127,8 @@ int main(int argc, char **argv)
     const int i = args.indexOf(QStringLiteral("--vezes"));
     const int vezes = i > 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : 300;
 
-    preparaBanco(args.contains(QStringLiteral("--recria")));
-    conecta();
+    preparaBanco(kBanco, args.contains(QStringLiteral("--recria")), 1000000, kGeracao);
+    conecta(kBanco);
 
     TParametros porLote;
     porLote.defaultCompany = 1;
