@@ -1,6 +1,7 @@
 #include "devices/LeitoresEstacao.h"
 #include "devices/TF_ConfiguracaoPorta.h"
 #include "support/CaixasRoteiro.h"
+#include "support/Pty.h"
 #include "support/RespondeModal.h"
 
 #include <QComboBox>
@@ -11,69 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kTitulo = QStringLiteral(".:: Advertência ::.");
 const QString kPortaInexistente = QStringLiteral("/dev/ttyNAOEXISTE9");
-
-// A pseudo-terminal standing in for a reader's serial line: the test writes what the reader
-// "reads" into the master side; the reader opens the slave device by its path.
-class Pty
-{
-public:
-    Pty()
-    {
-        char nome[256] = {};
-        if (::openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_caminho = QString::fromLocal8Bit(nome);
-    }
-    ~Pty()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    Pty(const Pty &) = delete;
-    Pty &operator=(const Pty &) = delete;
-
-    bool valido() const { return !m_caminho.isEmpty(); }
-    QString caminho() const { return m_caminho; }
-    bool envia(const QByteArray &dados) const
-    {
-        return ::write(m_mestre, dados.constData(), size_t(dados.size())) == dados.size();
-    }
-    // Bytes written that no reader has taken yet.
-    int pendentes() const
-    {
-        int n = 0;
-        return ::ioctl(m_escravo, FIONREAD, &n) == 0 ? n : -1;
-    }
-    void fechaMestre()
-    {
-        ::close(m_mestre);
-        m_mestre = -1;
-    }
-
-private:
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_caminho;
-};
-
-// Lets events run until the reader has taken everything written so far.
-bool esperaLeitura(const Pty &pty)
-{
-    QDeadlineTimer limite(5000);
-    while (pty.pendentes() != 0 && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    return pty.pendentes() == 0;
-}
 
 TParametrizacaoPeriferico parametrosLeitor1(const QString &porta)
 {
@@ -173,7 +116,7 @@ void TstLeitorSerial::pacotesDoLeitorDeCodigoDeBarras()
 
     // A frame split across two reads is one packet.
     QVERIFY(pty.envia("ru\x02" "98"));
-    QVERIFY(esperaLeitura(pty));
+    QVERIFY(pty.esperaLeitura());
     QCOMPARE(pacotes.count(), 2);
     QVERIFY(pty.envia("7\r"));
     QTRY_COMPARE(pacotes.count(), 3);
@@ -419,7 +362,7 @@ void TstLeitorSerial::pacotesUmDeCadaVezEmOrdem()
         recebidos << texto;
         if (texto == QLatin1String("A")) {
             pty.envia("\x02" "B\r\x02" "C\r");
-            esperaLeitura(pty);
+            pty.esperaLeitura();
             recebidos << QStringLiteral("fim de A");
         }
         --emAndamento;

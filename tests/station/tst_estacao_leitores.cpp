@@ -7,6 +7,7 @@
 #include "devices/LampadaLeitor.h"
 #include "devices/LeitorSerial.h"
 #include "support/CaixasRoteiro.h"
+#include "support/Pty.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -15,61 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-namespace {
-
-// A pseudo-terminal standing in for a reader's serial line: the test writes into the master
-// side what the reader "reads"; the station opens the slave device by its path.
-class Pty
-{
-public:
-    Pty()
-    {
-        char nome[256] = {};
-        if (::openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_caminho = QString::fromLocal8Bit(nome);
-    }
-    ~Pty()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    Pty(const Pty &) = delete;
-    Pty &operator=(const Pty &) = delete;
-
-    QString caminho() const { return m_caminho; }
-    bool envia(const QByteArray &dados) const
-    {
-        return ::write(m_mestre, dados.constData(), size_t(dados.size())) == dados.size();
-    }
-    // Lets events run until the reader has taken everything written so far.
-    bool esperaLeitura() const
-    {
-        QDeadlineTimer limite(5000);
-        while (pendentes() != 0 && !limite.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return pendentes() == 0;
-    }
-
-private:
-    int pendentes() const
-    {
-        int n = 0;
-        return ::ioctl(m_escravo, FIONREAD, &n) == 0 ? n : -1;
-    }
-
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_caminho;
-};
-
-} // namespace
 
 class TstEstacaoLeitores : public QObject
 {

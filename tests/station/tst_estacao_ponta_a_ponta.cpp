@@ -7,6 +7,7 @@
 
 #include "devices/LeitorSerial.h"
 #include "support/CaixasRoteiro.h"
+#include "support/Pty.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -18,59 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal standing in for a reader's serial line: the test writes into the master
-// side what the reader "reads"; the station opens the slave device by its path.
-class Pty
-{
-public:
-    Pty()
-    {
-        char nome[256] = {};
-        if (::openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_caminho = QString::fromLocal8Bit(nome);
-    }
-    ~Pty()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    Pty(const Pty &) = delete;
-    Pty &operator=(const Pty &) = delete;
-
-    QString caminho() const { return m_caminho; }
-    // One framed reading, handed over once the reader has taken it.
-    bool le(const QByteArray &inicio, const QString &codigo) const
-    {
-        const QByteArray dados = inicio + codigo.toLatin1() + '\r';
-        if (::write(m_mestre, dados.constData(), size_t(dados.size())) != dados.size())
-            return false;
-        QDeadlineTimer limite(5000);
-        while (pendentes() != 0 && !limite.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return pendentes() == 0;
-    }
-
-private:
-    int pendentes() const
-    {
-        int n = 0;
-        return ::ioctl(m_escravo, FIONREAD, &n) == 0 ? n : -1;
-    }
-
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_caminho;
-};
 
 QStringList linhas(const QSqlDatabase &banco, const QString &sql)
 {
@@ -142,9 +92,19 @@ void TstEstacaoPontaAPonta::cleanupTestCase()
     m_rfid.reset();
 }
 
-void TstEstacaoPontaAPonta::le(const QString &codigo) { QVERIFY(m_codigoBarras->le(QByteArray("\x02"), codigo)); }
+// One framed reading, handed over once the reader has taken it and the station has handled it.
+static bool leNaSerial(const Pty &pty, const QByteArray &inicio, const QString &codigo)
+{
+    if (!pty.envia(inicio + codigo.toLatin1() + '\r') || !pty.esperaLeitura())
+        return false;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return true;
+}
 
-void TstEstacaoPontaAPonta::rfid(const QString &tag) { QVERIFY(m_rfid->le(QByteArray(), tag)); }
+void TstEstacaoPontaAPonta::le(const QString &codigo) { QVERIFY(leNaSerial(*m_codigoBarras, QByteArray("\x02"), codigo)); }
+
+void TstEstacaoPontaAPonta::rfid(const QString &tag) { QVERIFY(leNaSerial(*m_rfid, QByteArray(), tag)); }
 
 void TstEstacaoPontaAPonta::confirma(bool pelaTecla)
 {

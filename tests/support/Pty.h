@@ -1,0 +1,64 @@
+#pragma once
+// A pseudo-terminal standing in for a reader's serial line: the test writes into the master side
+// what the reader "reads"; the reader opens the slave device by its path. Link with -lutil.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QString>
+
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+class Pty
+{
+public:
+    Pty()
+    {
+        char nome[256] = {};
+        if (::openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
+            m_caminho = QString::fromLocal8Bit(nome);
+    }
+    ~Pty()
+    {
+        if (m_mestre >= 0)
+            ::close(m_mestre);
+        if (m_escravo >= 0)
+            ::close(m_escravo);
+    }
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+
+    bool valido() const { return !m_caminho.isEmpty(); }
+    QString caminho() const { return m_caminho; }
+    bool envia(const QByteArray &dados) const
+    {
+        return ::write(m_mestre, dados.constData(), size_t(dados.size())) == dados.size();
+    }
+    // Bytes written that no reader has taken yet.
+    int pendentes() const
+    {
+        int n = 0;
+        return ::ioctl(m_escravo, FIONREAD, &n) == 0 ? n : -1;
+    }
+    // Lets events run until the reader has taken everything written so far.
+    bool esperaLeitura() const
+    {
+        QDeadlineTimer limite(5000);
+        while (pendentes() != 0 && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return pendentes() == 0;
+    }
+    // The line hangs up.
+    void fechaMestre()
+    {
+        ::close(m_mestre);
+        m_mestre = -1;
+    }
+
+private:
+    int m_mestre = -1;
+    int m_escravo = -1;
+    QString m_caminho;
+};
