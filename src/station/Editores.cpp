@@ -170,15 +170,8 @@ void TF_PontoControleRastreabilidade1::EditorEntrou(QWidget *editor)
 
 void TF_PontoControleRastreabilidade1::EditorSaiu(QWidget *editor)
 {
-    const bool automatico = ModoAutomatico(Parametros);
-    if (editor == edtSexo) {
-        if (automatico)
-            ValidaSexo();
-    } else if (editor == edtIdade) {
-        if (automatico)
-            ValidaIdade();
-        else
-            BuscaFaixaIdade();
+    if (editor == edtSexo || editor == edtIdade) {
+        AvaliaSexoOuIdade(editor);
     } else if (editor == dblkRaca) {
         AtualizaRaca();
     } else if (editor == DBLkTipificacao) {
@@ -196,6 +189,21 @@ void TF_PontoControleRastreabilidade1::EditorSaiu(QWidget *editor)
     }
 }
 
+// Sex and age are evaluated alike on Enter, a function key and leaving the field: the
+// automatic mode compares, the manual mode only looks the typed age band up.
+void TF_PontoControleRastreabilidade1::AvaliaSexoOuIdade(QWidget *editor)
+{
+    const bool automatico = ModoAutomatico(Parametros);
+    if (editor == edtSexo) {
+        if (automatico)
+            ValidaSexo();
+    } else if (automatico) {
+        ValidaIdade();
+    } else {
+        BuscaFaixaIdade();
+    }
+}
+
 bool TF_PontoControleRastreabilidade1::TeclaEditor(QWidget *editor, int key)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -209,14 +217,8 @@ bool TF_PontoControleRastreabilidade1::TeclaEditor(QWidget *editor, int key)
         const qint32 proprio = editor == edtBrinco ? AtalhoF2 : AtalhoF4;
         if (enter || atalho == proprio)
             return true;
-    } else if (editor == edtSexo) {
-        if (automatico)
-            ValidaSexo();
-    } else if (editor == edtIdade) {
-        if (automatico)
-            ValidaIdade();
-        else
-            BuscaFaixaIdade();
+    } else if (editor == edtSexo || editor == edtIdade) {
+        AvaliaSexoOuIdade(editor);
     } else if (editor == dblkRaca) {
         if (automatico)
             ValidaRaca();

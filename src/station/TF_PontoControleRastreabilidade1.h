@@ -165,6 +165,7 @@ public:
     void EditorEntrou(QWidget *editor);
     void EditorSaiu(QWidget *editor);
     bool TeclaEditor(QWidget *editor, int key);
+    void AvaliaSexoOuIdade(QWidget *editor);
 
     // --- controls ------------------------------------------------------------------------------
     QToolButton *btnLeitorRFID;
