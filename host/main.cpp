@@ -2,9 +2,13 @@
 // optionally sets the company, opens the station and releases the library.
 //
 //   pcr-host [--biblioteca ARQ] (--conexao ARQ | --texto TEXTO) [--empresa N] [--nao-modal]
+//            [--pesquisa SELECT | --pesquisa-relatorio SELECT [--multipla]]
+// With a SELECT it opens the library's lookup dialog on it instead of the station and prints the
+// value(s) chosen, one a line (nothing when cancelled).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QWidget>
 #include <QTextStream>
 
 #include <dlfcn.h>
@@ -21,6 +25,37 @@ int falha(const QString &texto)
     QTextStream(stderr) << "pcr-host: " << texto << Qt::endl;
     return 1;
 }
+
+// The library's lookup dialogs are created at load; the host reaches them by name through Qt's
+// meta-object system, as the library exports nothing else.
+int abrePesquisa(const QCommandLineParser &args)
+{
+    const bool relatorio = args.isSet(QStringLiteral("pesquisa-relatorio"));
+    const QString nome = relatorio ? QStringLiteral("F_PesquisaGlobal7Report") : QStringLiteral("F_PesquisaGlobal7");
+    QWidget *dialogo = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome)
+            dialogo = w;
+    if (!dialogo)
+        return falha(QStringLiteral("a biblioteca não criou %1").arg(nome));
+    QVariant escolha;
+    const bool chamou =
+        relatorio ? QMetaObject::invokeMethod(dialogo, "Abre", Qt::DirectConnection, Q_RETURN_ARG(QVariant, escolha),
+                                              Q_ARG(QString, args.value(QStringLiteral("pesquisa-relatorio"))), Q_ARG(int, 1),
+                                              Q_ARG(bool, args.isSet(QStringLiteral("multipla"))), Q_ARG(QString, QString()))
+                  : QMetaObject::invokeMethod(dialogo, "Abre", Qt::DirectConnection, Q_RETURN_ARG(QVariant, escolha),
+                                              Q_ARG(QString, args.value(QStringLiteral("pesquisa"))), Q_ARG(int, 1), Q_ARG(int, 1),
+                                              Q_ARG(int, 3), Q_ARG(bool, true), Q_ARG(QString, QString()));
+    if (!chamou)
+        return falha(QStringLiteral("%1 não abre uma pesquisa").arg(nome));
+    QTextStream saida(stdout);
+    if (escolha.metaType() == QMetaType::fromType<QStringList>())
+        for (const QString &valor : escolha.toStringList())
+            saida << valor << Qt::endl;
+    else if (!escolha.isNull())
+        saida << escolha.toString() << Qt::endl;
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -34,6 +69,10 @@ int main(int argc, char **argv)
     args.addOption({QStringLiteral("texto"), QStringLiteral("Texto de conexão."), QStringLiteral("texto")});
     args.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa passada a SetEmpresa."), QStringLiteral("codigo")});
     args.addOption({QStringLiteral("nao-modal"), QStringLiteral("Abre a estação sem esperar.")});
+    args.addOption({QStringLiteral("pesquisa"), QStringLiteral("Abre a pesquisa sobre o SELECT em vez da estação."), QStringLiteral("select")});
+    args.addOption({QStringLiteral("pesquisa-relatorio"), QStringLiteral("Abre a pesquisa com filtro e seleção múltipla."),
+                    QStringLiteral("select")});
+    args.addOption({QStringLiteral("multipla"), QStringLiteral("Seleção múltipla na pesquisa-relatorio.")});
     args.process(app);
 
     QByteArray texto = args.value(QStringLiteral("texto")).toLocal8Bit();
@@ -59,7 +98,9 @@ int main(int argc, char **argv)
         dbSync(nullptr, nullptr, texto.constData());
         if (args.isSet(QStringLiteral("empresa")))
             setEmpresa(args.value(QStringLiteral("empresa")).toDouble());
-        if (args.isSet(QStringLiteral("nao-modal"))) {
+        if (args.isSet(QStringLiteral("pesquisa")) || args.isSet(QStringLiteral("pesquisa-relatorio"))) {
+            codigo = abrePesquisa(args);
+        } else if (args.isSet(QStringLiteral("nao-modal"))) {
             estacao(nullptr, 0);
             codigo = app.exec();
         } else {
