@@ -22,10 +22,13 @@
 #include "station/dados/Classificacao.h"
 #include "station/dados/Identificacao.h"
 #include "station/dados/Registro.h"
+#include "ecotrace/CorrelacionamentoEstacao.h"
+#include "ecotrace/TDeDadosParaJSON.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -249,6 +252,56 @@ int plano(const Caso &caso)
     return ruins;
 }
 
+// F12 with the EcoTrace integration off and on (the stand-in service on loopback, the integration
+// rows pointing at it for the time of the measure), side by side, and the correlation's own work
+// (configuration, JSON, two requests, log row) alone. registra(true) sends the correlation and
+// adds the time its hook took to correlacao.
+void comparaIntegracao(QSqlDatabase &admin, const std::function<void(bool)> &registra,
+                       const std::function<void()> &apaga, std::vector<double> &correlacao, int vezes)
+{
+    QSqlQuery q(admin);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM vorta_mat.integracao_recurso LIMIT 1"))) {
+        std::printf("\nintegração EcoTrace: tabelas ausentes neste banco (rode com --recria)\n");
+        return;
+    }
+    QProcess servico;
+    servico.start(qEnvironmentVariable("PCR_BUILD", QStringLiteral(PCR_BUILD_PADRAO)) + QStringLiteral("/tools/servico/pcr-servico-ecotrace"),
+                  {QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--usuario"), QStringLiteral("bench"),
+                   QStringLiteral("--senha"), QStringLiteral("bench")});
+    QByteArray linha;
+    while (servico.waitForReadyRead(5000) && !linha.contains('\n'))
+        linha += servico.readAllStandardOutput();
+    linha += servico.readAllStandardOutput();
+    if (!linha.startsWith("porta ")) {
+        std::printf("\nintegração EcoTrace: o serviço substituto não iniciou\n");
+        return;
+    }
+    const QString url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(linha.mid(6).trimmed());
+    const auto limpa = [&] {
+        executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_recurso WHERE id_integracao_recurso = 990001"));
+        executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_log WHERE id_integracao_recurso = 990001"));
+        executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_api WHERE id_integracao_api = 990001"));
+    };
+    limpa();
+    executa(q, QStringLiteral("INSERT INTO vorta_mat.integracao_api VALUES (990001, 'ECOTRACE', 'bench', 'bench', '%1')").arg(url));
+    executa(q, QStringLiteral("INSERT INTO vorta_mat.integracao_recurso VALUES "
+                              "(990001, 990001, 'EnviaCorrelacionamentoAbate', '/Ecotrace/CorrelacionamentoAbate')"));
+    std::printf("\nF12 com a integração EcoTrace desligada e ligada (serviço substituto em %s):\n", qPrintable(url));
+    const Medida desligada = mede(Caso{"F12, integração desligada", [&] { registra(false); }, apaga}, vezes);
+    correlacao.clear();
+    const Medida ligada = mede(Caso{"F12, integração ligada", [&] { registra(true); }, apaga}, vezes);
+    std::sort(correlacao.begin(), correlacao.end());
+    std::printf("  lado a lado:  desligada | ligada | diferença\n");
+    std::printf("    mediana  %9.3f | %6.3f | %6.3f ms\n", desligada.mediana, ligada.mediana, ligada.mediana - desligada.mediana);
+    std::printf("    p90      %9.3f | %6.3f | %6.3f ms\n", desligada.p90, ligada.p90, ligada.p90 - desligada.p90);
+    if (!correlacao.empty())
+        std::printf("  correlação sozinha (configuração, JSON, 2 requisições, log): mediana %.3f ms, p90 %.3f ms\n",
+                    correlacao[correlacao.size() / 2], correlacao[correlacao.size() * 9 / 10]);
+    limpa();
+    servico.kill();
+    servico.waitForFinished(5000);
+}
+
 // The classification criteria with their fixed reasons, as the parameters load sets them.
 void preparaAnomalias(TRegistroAbate &r)
 {
@@ -265,6 +318,7 @@ void preparaAnomalias(TRegistroAbate &r)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    CriaListasMapeamento();
     const QStringList args = app.arguments();
     const int i = args.indexOf(QStringLiteral("--vezes"));
     const int vezes = i > 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : 300;
@@ -355,6 +409,24 @@ int main(int argc, char **argv)
             throw ErroBanco(resultado.mensagemTecnica);
     };
 
+    std::vector<double> tempoCorrelacao;
+    const auto registraCom = [&](bool integracao) {
+        TRegistroAbate r = lido;
+        GanchosConfirmacao ganchos;
+        ganchos.calculaSequenciaAbate = [&] { r.sequenciaAbate = ProximaSequenciaAbate(parametros, kDiaRascunho, lote); };
+        if (integracao)
+            ganchos.enviaCorrelacionamento = [&] {
+                QElapsedTimer t;
+                t.start();
+                EnviaCorrelacionamentoEcoTrace(ConexaoGlobal(), parametros.defaultCompany, r.idLoteAbate, r.idRegistroAbate);
+                tempoCorrelacao.push_back(t.nsecsElapsed() / 1e6);
+            };
+        const ResultadoConfirmacao resultado =
+            RegistraAbate(ConexaoGlobal(), r, parametros, operacaoLida, siglas, kDiaRascunho, {}, ganchos);
+        if (!resultado.confirmado)
+            throw ErroBanco(resultado.mensagemTecnica);
+    };
+
     struct Parcela
     {
         Caso caso;
@@ -409,6 +481,8 @@ int main(int argc, char **argv)
         std::printf("alvo 400 cabeças/hora = %.0f ms por animal: o banco usa %.2f%% do tempo (p90), "
                     "comporta cerca de %.0f cabeças/hora\n",
                     alvoMs, 100.0 * inteiro.p90 / alvoMs, 3600.0 * 1000.0 / inteiro.p90);
+
+        comparaIntegracao(admin, registraCom, apagaRascunho, tempoCorrelacao, vezes);
 
         if (args.contains(QStringLiteral("--planos"))) {
             for (const Parcela &p : parcelas)

@@ -14,5 +14,6 @@ ConfiguracaoBiblioteca ConfiguracaoBiblioteca::carrega()
     ConfiguracaoBiblioteca c;
     c.driver = qEnvironmentVariable("PCR_DRIVER", ini.value(QStringLiteral("banco/driver"), QStringLiteral("QPSQL")).toString());
     c.senhaPapel = qEnvironmentVariable("PCR_SENHA_PAPEL", ini.value(QStringLiteral("banco/senha_papel")).toString());
+    c.arquivoCAEcoTrace = qEnvironmentVariable("PCR_ECOTRACE_CA", ini.value(QStringLiteral("ecotrace/arquivo_ca")).toString());
     return c;
 }

@@ -4,6 +4,7 @@
 #include "database/FormatoData.h"
 #include "database/Global_Library.h"
 #include "database/Utilitarios.h"
+#include "ecotrace/TDeDadosParaJSON.h"
 #include "entry/TextoConexao.h"
 #include "forms/Caixas.h"
 #include "forms/TF_PesquisaGlobal7.h"
@@ -60,6 +61,8 @@ void AplicacaoBiblioteca::inicia()
         static char *argv[] = {nome, nullptr};
         g_aplicacaoPropria = new QApplication(argc, argv);
     }
+    // Load-time tables of the modules first: the EcoTrace mapping lists.
+    CriaListasMapeamento();
     g_instancia = new AplicacaoBiblioteca();
     // The grid and edit controls need no start-up call here.
     Global_Library = new TGlobal_Library(g_instancia);
@@ -130,5 +133,6 @@ void AplicacaoBiblioteca::LibExit()
     F_PesquisaGlobal7Report = nullptr;
     delete Global_Library;
     Global_Library = nullptr;
+    LiberaListasMapeamento();
     // The grid and edit controls need no shut-down call here.
 }

@@ -3,6 +3,7 @@
 
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
+#include "ecotrace/CorrelacionamentoEstacao.h"
 #include "station/Cores.h"
 #include "station/RegrasTela.h"
 #include "station/TListaVerificacao.h"
@@ -131,9 +132,8 @@ void TF_PontoControleRastreabilidade1::confirmaAnimal()
 
 void TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
 {
-    // Completed with the traceability integration; until then a configured integration refuses the
-    // registration rather than leave it uncorrelated.
-    throw Excecao(QStringLiteral("Integração EcoTrace ainda não disponível nesta estação."));
+    ::EnviaCorrelacionamentoEcoTrace(ConexaoGlobal(), Parametros.defaultCompany, RegistroAbate.idLoteAbate,
+                                     RegistroAbate.idRegistroAbate);
 }
 
 void TF_PontoControleRastreabilidade1::ImprimirEtiquetaIdentificacao()

@@ -2,6 +2,7 @@
 
 #include "database/Consulta.h"
 #include "database/Global_Library.h"
+#include "ecotrace/TDeDadosParaJSON.h"
 #include "station/TF_PontoControlePesquisaLote.h"
 #include "support/RespondeModal.h"
 
@@ -15,6 +16,7 @@
 EstacaoTeste::EstacaoTeste(const QString &prefixo) : m_banco(std::make_unique<BancoTeste>(prefixo))
 {
     qputenv("ClientName", "ESTACAO-DEMO");
+    CriaListasMapeamento(); // as the library's load does
     m_banco->instalaConexaoGlobal();
 }
 

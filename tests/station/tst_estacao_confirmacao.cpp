@@ -131,6 +131,7 @@ void TstEstacaoConfirmacao::init()
     // a failed test may have left the id sequence renamed or the integration configured
     if (g_banco->valor(QStringLiteral("SELECT to_regclass('vorta_pec.sq_registro_abate_fora') IS NOT NULL")).toBool())
         g_banco->executa(QStringLiteral("ALTER SEQUENCE vorta_pec.sq_registro_abate_fora RENAME TO sq_registro_abate"));
+    g_banco->executa(QStringLiteral("DELETE FROM vorta_mat.integracao_recurso"));
     g_banco->executa(QStringLiteral("DELETE FROM vorta_mat.integracao_api"));
     g_banco->executa(QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE data_abate >= current_date"));
     if (!ConexaoGlobal().conectada())
@@ -386,15 +387,19 @@ void TstEstacaoConfirmacao::falhaEmCadaPasso_data()
         e->RegistroAbate.numeroBrinco = brincoDemo;
     }) << "" << "terminating connection" << 123 << true << "R#D.I.A.";
     // The integration row is read when the station is shown and kept; closed, it is read again.
+    // Nothing listens on port 1: every attempt fails to connect.
     QTest::newRow("correlação EcoTrace") << Ajuste([](auto *e) {
         g_banco->executa(QStringLiteral("INSERT INTO vorta_mat.integracao_api (id_integracao_api, nome, url) "
                                         "VALUES (1, 'ECOTRACE', 'http://127.0.0.1:1')"));
+        g_banco->executa(QStringLiteral("INSERT INTO vorta_mat.integracao_recurso VALUES "
+                                        "(1, 1, 'EnviaCorrelacionamentoAbate', '/Ecotrace/CorrelacionamentoAbate')"));
         e->Q_TestaMetodo.fecha();
     }) << Ajuste([](auto *e) {
+        g_banco->executa(QStringLiteral("DELETE FROM vorta_mat.integracao_recurso"));
         g_banco->executa(QStringLiteral("DELETE FROM vorta_mat.integracao_api"));
         e->Q_TestaMetodo.fecha(); // reopened by the confirmation
     }) << "Falha na Integração Ecotrace - Correlacionamento"
-       << "Integração EcoTrace ainda não disponível nesta estação." << 123 << true << "R#D.I.A.";
+       << "Socket Error - Servidor não Localizado" << 123 << true << "R#D.I.A.";
     QTest::newRow("etiqueta") << Ajuste([](auto *e) {
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("E");
     }) << Ajuste([](auto *e) {

@@ -1,0 +1,51 @@
+#pragma once
+#include "database/Excecao.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A request that never got an HTTP answer (refused, timed out, TLS). The message is the
+// platform's; a connection that could not be made says "Socket Error".
+class ErroRede : public Excecao
+{
+public:
+    using Excecao::Excecao;
+};
+
+struct RespostaHttp
+{
+    int status = 0;
+    QByteArray corpo;
+};
+
+// A blocking HTTP/HTTPS client with separate connect and read time-outs. It keeps its request
+// method, its custom headers and the URL of its last request: an address without scheme and host
+// is resolved against that URL (RFC 3986). https verifies the server against the system's CA
+// store, or against the CA file of the library's settings when one is given.
+class ClienteHttp
+{
+public:
+    explicit ClienteHttp(int conexaoMs = 1000, int leituraMs = 1000);
+
+    void limpaCabecalhos() { m_cabecalhos.clear(); }
+    void adicionaCabecalho(const QByteArray &nome, const QByteArray &valor) { m_cabecalhos << qMakePair(nome, valor); }
+    const QList<QPair<QByteArray, QByteArray>> &cabecalhos() const { return m_cabecalhos; }
+    void setMetodo(const QByteArray &metodo) { m_metodo = metodo; }
+    QByteArray metodo() const { return m_metodo; }
+    QString ultimaUrl() const { return m_ultimaUrl; }
+    // Method GET, no headers, no previous URL.
+    void reinicia();
+
+    // Sends the current method to the address (with the raw query text appended after "?" when
+    // it is not empty) and returns the answer whatever its status. Raises ErroRede without one.
+    RespostaHttp requisita(const QString &endereco, const QByteArray &consulta, const QByteArray &corpo);
+
+private:
+    int m_conexaoMs;
+    int m_leituraMs;
+    QByteArray m_metodo = "GET";
+    QList<QPair<QByteArray, QByteArray>> m_cabecalhos;
+    QString m_ultimaUrl;
+};

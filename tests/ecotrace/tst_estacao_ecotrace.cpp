@@ -1,0 +1,225 @@
+// The station's slaughter correlation on the real window, against the stand-in service: a
+// confirmation that correlates (the body checked at the service), one whose three attempts fail
+// (the registration rolled back, the failure rows still in the log), a lot whose order has no
+// rural property, and the integration's URL with a path behind the port, without a port or
+// malformed.
+#include "../station/EstacaoTeste.h"
+
+#include "database/Conexao.h"
+#include "database/Global_Library.h"
+#include "support/CaixasRoteiro.h"
+#include "support/ServicoEcoTrace.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+const QString kBrinco = QStringLiteral("1052300213030307"); // company 2's lot 12 (id 201, order 2001)
+
+QString txt(const ServicoEcoTrace::Json &j) { return QString::fromStdString(j.get<std::string>()); }
+
+// The first animal of the lot, as identification and classification leave it.
+void animal(TF_PontoControleRastreabilidade1 *e)
+{
+    TRegistroAbate &r = e->RegistroAbate;
+    r.numeroBrinco = kBrinco;
+    e->edtBrinco->setText(kBrinco);
+    e->operacaoTela.leuBrinco = true;
+    r.numeroCracha = QStringLiteral("0042");
+    e->edtCracha->setText(QStringLiteral("0042"));
+    e->operacaoTela.leuCracha = true;
+    r.sexo.value = QStringLiteral("M");
+    e->edtSexo->setText(QStringLiteral("M"));
+    r.idade.idFaixa = 3;
+    r.idade.codigoFaixa = QStringLiteral("3");
+    r.idade.faixaInicial = 25;
+    r.idade.faixaFinal = 36;
+    e->edtIdade->setText(QStringLiteral("3"));
+    e->operacaoTela.brincoManual = 1;
+}
+} // namespace
+
+class TstEstacaoEcoTrace : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void confirmacaoCorrelaciona();
+    void tresFalhasDesfazemARegistracao();
+    void ordemSemPropriedade();
+    void enderecoDaIntegracao_data();
+    void enderecoDaIntegracao();
+
+private:
+    TF_PontoControleRastreabilidade1 *confirma();
+    int registrosDeHoje() const;
+    QStringList situacoesNoLog() const;
+    void defineUrl(const QString &url);
+
+    std::unique_ptr<EstacaoTeste> m_f;
+    std::unique_ptr<ServicoEcoTrace> m_servico;
+};
+
+void TstEstacaoEcoTrace::initTestCase()
+{
+    m_f = std::make_unique<EstacaoTeste>(QStringLiteral("estacao_ecotrace"));
+    m_servico = std::make_unique<ServicoEcoTrace>(
+        QStringList{QStringLiteral("--usuario"), QStringLiteral("estacao"), QStringLiteral("--senha"), QStringLiteral("s")});
+    BancoTeste &b = m_f->banco();
+    b.executa(QStringLiteral("DELETE FROM vorta_mat.integracao_recurso"));
+    b.executa(QStringLiteral("DELETE FROM vorta_mat.integracao_api"));
+    b.executa(QStringLiteral("INSERT INTO vorta_mat.integracao_api VALUES (1, 'ECOTRACE', 'estacao', 's', NULL)"));
+    b.executa(QStringLiteral("INSERT INTO vorta_mat.integracao_recurso VALUES "
+                             "(7, 1, 'EnviaCorrelacionamentoAbate', '/Ecotrace/CorrelacionamentoAbate')"));
+    b.executa(QStringLiteral("DELETE FROM vorta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = 2001"));
+    b.executa(QStringLiteral("INSERT INTO vorta_pec.nota_fiscal_produtor VALUES (90001, 2001, '4502', '1', NULL), "
+                             "(90002, 2001, '4501', '1', NULL)"));
+}
+
+void TstEstacaoEcoTrace::cleanupTestCase()
+{
+    m_f.reset();
+    m_servico.reset();
+}
+
+void TstEstacaoEcoTrace::init()
+{
+    m_f->fecha();
+    m_servico->limpa();
+    defineUrl(m_servico->url());
+    BancoTeste &b = m_f->banco();
+    b.executa(QStringLiteral("UPDATE vorta_pec.ordem_compra_gado SET id_propriedade_rural = 4 WHERE id_ordem_compra_gado = 2001"));
+    b.executa(QStringLiteral("DELETE FROM vorta_mat.integracao_log"));
+    b.executa(QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE data_abate >= current_date"));
+    if (!ConexaoGlobal().conectada())
+        ConexaoGlobal().abre();
+}
+
+void TstEstacaoEcoTrace::defineUrl(const QString &url)
+{
+    QSqlQuery q(m_f->banco().admin());
+    q.prepare(QStringLiteral("UPDATE vorta_mat.integracao_api SET url = ? WHERE id_integracao_api = 1"));
+    q.addBindValue(url);
+    QVERIFY(q.exec());
+}
+
+TF_PontoControleRastreabilidade1 *TstEstacaoEcoTrace::confirma()
+{
+    TF_PontoControleRastreabilidade1 *e = m_f->abre(2);
+    [&] { QVERIFY(e->Q_TestaMetodo.temIntegracao()); }();
+    [&] { QCOMPARE(e->RegistroAbate.idLoteAbate.toInt(), 201); }();
+    animal(e);
+    CaixasRoteiro caixas; // no box: everything is told on the message lines
+    m_f->tecla(Qt::Key_F12);
+    return e;
+}
+
+int TstEstacaoEcoTrace::registrosDeHoje() const
+{
+    return m_f->banco()
+        .valor(QStringLiteral("SELECT count(*) FROM vorta_pec.registro_abate WHERE data_abate >= current_date"))
+        .toInt();
+}
+
+QStringList TstEstacaoEcoTrace::situacoesNoLog() const
+{
+    QSqlQuery q(m_f->banco().admin());
+    q.exec(QStringLiteral("SELECT identificador || ' | ' || situacao || ' | ' || mensagem_retorno FROM vorta_mat.integracao_log "
+                          "ORDER BY id_integracao_log"));
+    QStringList r;
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+void TstEstacaoEcoTrace::confirmacaoCorrelaciona()
+{
+    auto *e = confirma();
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    QCOMPARE(registrosDeHoje(), 1);
+    const auto reqs = m_servico->recebidas(QStringLiteral("/Ecotrace/CorrelacionamentoAbate"));
+    QCOMPARE(reqs.size(), size_t(1));
+    const QString hoje = m_f->hoje().toString(QStringLiteral("yyyy-MM-dd"));
+    // the registration read inside the open transaction: sequence 1 of a lot of 10 head
+    QCOMPARE(txt(reqs[0]["corpo"]),
+             QStringLiteral(R"({"v_dt_abate":"%1","v_forn_cpf_cnpj":"98.765.432/0003-82","v_forn_ie":"13.555.777-1",)"
+                            R"("v_forn_nfes":"4501,4502","v_nr_lote_abate":"2001-1","v_nr_sequencial":1,)"
+                            R"("v_nr_sequencial_final":10,"v_nr_escala_abate":1})")
+                 .arg(hoje));
+    QCOMPARE(situacoesNoLog(), QStringList{QStringLiteral("Lote 2001-1 - Sequêncial 1 | Executada | Recebido com sucesso")});
+}
+
+void TstEstacaoEcoTrace::tresFalhasDesfazemARegistracao()
+{
+    m_servico->respostas("recurso", "erro", 3);
+    auto *e = confirma();
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"));
+    QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), QColor(Qt::red));
+    QCOMPARE(e->lblMensagemTecnica->text(), QStringLiteral("Mensagem Técnica: Erro interno do serviço"));
+    QCOMPARE(e->operacaoTela.atalhoAcionado, 123);
+    QVERIFY(!ConexaoGlobal().emTransacao());
+    QCOMPARE(registrosDeHoje(), 0);
+    QCOMPARE(m_servico->recebidas(QStringLiteral("/Ecotrace/CorrelacionamentoAbate")).size(), size_t(3));
+    // the log rows were written on their own and survive the rollback
+    const QString falha = QStringLiteral("Lote 2001-1 - Sequêncial 1 | Falha na Execução | Erro interno do serviço");
+    QCOMPARE(situacoesNoLog(), (QStringList{falha, falha, falha}));
+
+    // the animal stays on screen; the next F12 goes through
+    m_f->tecla(Qt::Key_F12);
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    QCOMPARE(registrosDeHoje(), 1);
+}
+
+void TstEstacaoEcoTrace::ordemSemPropriedade()
+{
+    m_f->banco().executa(
+        QStringLiteral("UPDATE vorta_pec.ordem_compra_gado SET id_propriedade_rural = NULL WHERE id_ordem_compra_gado = 2001"));
+    auto *e = confirma();
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    const auto reqs = m_servico->recebidas(QStringLiteral("/Ecotrace/CorrelacionamentoAbate"));
+    QCOMPARE(reqs.size(), size_t(1));
+    QCOMPARE(txt(reqs[0]["corpo"]),
+             QStringLiteral(R"({"v_dt_abate":null,"v_forn_cpf_cnpj":"","v_forn_ie":"","v_forn_nfes":"","v_nr_lote_abate":"",)"
+                            R"("v_nr_sequencial":0,"v_nr_sequencial_final":0,"v_nr_escala_abate":0})"));
+    QCOMPARE(situacoesNoLog(), QStringList{QStringLiteral("Lote  - Sequêncial 0 | Executada | Recebido com sucesso")});
+}
+
+void TstEstacaoEcoTrace::enderecoDaIntegracao_data()
+{
+    QTest::addColumn<QString>("url"); // %1: the service's port
+    QTest::addColumn<QString>("tecnica"); // empty: confirmed
+    QTest::newRow("caminho após a porta") << "http://127.0.0.1:%1/base" << "";
+    // accepted, and sent to the scheme's port 80, where nothing of the test listens
+    QTest::newRow("sem porta: a do esquema") << "http://127.0.0.1" << "Autenticação falhou: Socket Error - Servidor não Localizado";
+    QTest::newRow("malformada") << "127.0.0.1:%1" << "Atenção! URL inválida na API ECOTRACE";
+    QTest::newRow("vazia") << "" << "Atenção! URL não informada na API ECOTRACE";
+}
+
+void TstEstacaoEcoTrace::enderecoDaIntegracao()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, tecnica);
+    const bool semPorta = !url.contains(QLatin1String("%1"));
+    defineUrl(semPorta ? url : url.arg(m_servico->porta()));
+    auto *e = confirma();
+    if (tecnica.isEmpty()) {
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+        const auto todas = m_servico->recebidas();
+        QCOMPARE(todas.size(), size_t(2));
+        QCOMPARE(txt(todas[0]["caminho"]), QStringLiteral("/base/Ecotrace/Autenticacao"));
+        QCOMPARE(txt(todas[1]["caminho"]), QStringLiteral("/Ecotrace/CorrelacionamentoAbate"));
+        return;
+    }
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"));
+    QCOMPARE(e->lblMensagemTecnica->text(), QStringLiteral("Mensagem Técnica: ") + tecnica);
+    QCOMPARE(registrosDeHoje(), 0);
+    QVERIFY(m_servico->recebidas().empty());
+}
+
+QTEST_MAIN(TstEstacaoEcoTrace)
+#include "tst_estacao_ecotrace.moc"
