@@ -65,7 +65,7 @@ RespostaHttp ClienteHttp::requisita(const QString &endereco, const QByteArray &c
         caminho += (url.hasQuery() ? "&" : "?") + consulta.toStdString();
 
     httplib::Client cliente((esquema + QStringLiteral("://") + origem).toStdString());
-    cliente.set_connection_timeout(0, m_conexaoMs * 1000);
+    cliente.set_connection_timeout(m_conexaoMs / 1000, (m_conexaoMs % 1000) * 1000);
     cliente.set_read_timeout(m_leituraMs / 1000, (m_leituraMs % 1000) * 1000);
     cliente.set_write_timeout(m_leituraMs / 1000, (m_leituraMs % 1000) * 1000);
     cliente.set_url_encode(false);
