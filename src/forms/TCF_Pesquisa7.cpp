@@ -2,7 +2,7 @@
 
 #include "database/Consulta.h"
 #include "database/Global_Library.h"
-#include "forms/Caixas.h"
+#include "forms/Protegido.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,14 +233,7 @@ void TCF_Pesquisa7::aceita() { accept(); }
 
 void TCF_Pesquisa7::gradeDblClick() { aceita(); }
 
-void TCF_Pesquisa7::executaProtegido(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &erro) {
-        Caixas::atual().mensagem(Caixas::Icone::Erro, windowTitle(), QString::fromUtf8(erro.what()));
-    }
-}
+void TCF_Pesquisa7::executaProtegido(const std::function<void()> &acao) { ExecutaProtegido(windowTitle(), acao); }
 
 void TCF_Pesquisa7::showEvent(QShowEvent *evento)
 {

@@ -86,7 +86,7 @@ void TstEstacaoInicio::empresaDoDialogo()
     QCOMPARE(e->lblTopoCracha->text(), QStringLiteral("Etiqueta"));
     QCOMPARE(e->pnlAtalhoCracha->text(), QString());
     QVERIFY(!naBarra(e, e->B_Impressora)); // label printed at the second point
-    QVERIFY(!naBarra(e, e->B_CarregarGRF)); // the stand-in has no GRF packages to probe
+    QVERIFY(naBarra(e, e->B_CarregarGRF)); // the GRF probe runs
     QVERIFY(!naBarra(e, e->btnLeitorRFID) && !naBarra(e, e->ComLedRFID));
     QVERIFY(naBarra(e, e->SpeedButton1) && naBarra(e, e->ComLed1));
     QVERIFY(e->pnlAvisoPontoCracha->isVisible());
