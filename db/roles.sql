@@ -1,5 +1,6 @@
--- Cluster-wide roles of the stand-in. The login user holds the application role without
--- inheriting it, so nothing works until the connection enables the role with its password.
+-- Cluster-wide roles of the stand-in. The login user is no member of the application role:
+-- only the role password lets a connection enable it (public.habilita_papel), so nothing works
+-- until then.
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vorta_user') THEN
@@ -8,7 +9,10 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vorta') THEN
     CREATE ROLE vorta LOGIN NOINHERIT PASSWORD 'vorta';
   END IF;
-  GRANT vorta_user TO vorta;
+  -- clusters made before this rule held the membership for good
+  IF pg_has_role('vorta', 'vorta_user', 'MEMBER') THEN
+    REVOKE vorta_user FROM vorta;
+  END IF;
 END $$;
 -- orafce's objects (DUAL, NVL, DECODE, ...) after pg_catalog and the stand-in's own.
 ALTER ROLE vorta SET search_path = "$user", public, oracle;

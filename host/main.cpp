@@ -1,10 +1,13 @@
 // Stand-in for the ERP desktop program: loads the station library, hands it the connection text,
 // optionally sets the company, opens the station and releases the library.
 //
-//   pcr-host [--biblioteca ARQ] (--conexao ARQ | --texto TEXTO) [--empresa N] [--nao-modal]
+//   pcr-host [--biblioteca ARQ] --conexao ARQ|- [--empresa N] [--nao-modal]
 //            [--pesquisa SELECT | --pesquisa-relatorio SELECT [--multipla]]
 // With a SELECT it opens the library's lookup dialog on it instead of the station and prints the
 // value(s) chosen, one a line (nothing when cancelled).
+//
+// The connection text, with its password, comes from a file or standard input only: a command
+// line is visible to every user of the machine.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -26,7 +29,8 @@ int falha(const QString &texto)
     return 1;
 }
 
-// The library's lookup dialogs are created at load; the host reaches them by name through Qt's
+// The library's lookup dialogs exist once it has started (at its first export, DBSyncXE); the
+// host reaches them by name through Qt's
 // meta-object system, as the library exports nothing else.
 int abrePesquisa(const QCommandLineParser &args)
 {
@@ -60,29 +64,45 @@ int abrePesquisa(const QCommandLineParser &args)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Options are read before the application exists, so --help works without a display.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser args;
-    args.addHelpOption();
+    args.setApplicationDescription(QStringLiteral("Carrega a biblioteca da estação e abre a estação."));
+    const QCommandLineOption ajuda = args.addHelpOption();
     args.addOption({QStringLiteral("biblioteca"), QStringLiteral("Biblioteca da estação."), QStringLiteral("arquivo"),
                     QStringLiteral(PCR_BIBLIOTECA_PADRAO)});
-    args.addOption({QStringLiteral("conexao"), QStringLiteral("Arquivo com o texto de conexão."), QStringLiteral("arquivo")});
-    args.addOption({QStringLiteral("texto"), QStringLiteral("Texto de conexão."), QStringLiteral("texto")});
+    args.addOption({QStringLiteral("conexao"),
+                    QStringLiteral("Arquivo com o texto de conexão (com a senha); \"-\" lê da entrada padrão."),
+                    QStringLiteral("arquivo")});
     args.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa passada a SetEmpresa."), QStringLiteral("codigo")});
     args.addOption({QStringLiteral("nao-modal"), QStringLiteral("Abre a estação sem esperar.")});
     args.addOption({QStringLiteral("pesquisa"), QStringLiteral("Abre a pesquisa sobre o SELECT em vez da estação."), QStringLiteral("select")});
     args.addOption({QStringLiteral("pesquisa-relatorio"), QStringLiteral("Abre a pesquisa com filtro e seleção múltipla."),
                     QStringLiteral("select")});
     args.addOption({QStringLiteral("multipla"), QStringLiteral("Seleção múltipla na pesquisa-relatorio.")});
-    args.process(app);
+    if (!args.parse(argumentos))
+        return falha(args.errorText());
+    if (args.isSet(ajuda)) {
+        QTextStream(stdout) << args.helpText();
+        return 0;
+    }
+    if (!args.isSet(QStringLiteral("conexao")))
+        return falha(QStringLiteral("falta --conexao ARQUIVO (ou - para a entrada padrão)"));
 
-    QByteArray texto = args.value(QStringLiteral("texto")).toLocal8Bit();
-    if (args.isSet(QStringLiteral("conexao"))) {
-        QFile arquivo(args.value(QStringLiteral("conexao")));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return falha(QStringLiteral("não foi possível ler %1").arg(arquivo.fileName()));
+    QByteArray texto;
+    {
+        QFile arquivo;
+        const QString nome = args.value(QStringLiteral("conexao"));
+        const bool aberto = nome == QLatin1String("-") ? arquivo.open(stdin, QIODevice::ReadOnly)
+                                                       : (arquivo.setFileName(nome), arquivo.open(QIODevice::ReadOnly));
+        if (!aberto)
+            return falha(QStringLiteral("não foi possível ler %1").arg(nome));
         texto = arquivo.readAll();
     }
 
+    QApplication app(argc, argv);
     void *biblioteca = dlopen(QFile::encodeName(args.value(QStringLiteral("biblioteca"))).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!biblioteca)
         return falha(QString::fromLocal8Bit(dlerror()));

@@ -3,14 +3,38 @@
 #   db.sh start DIR PORT   initdb when new, start on 127.0.0.1:PORT and DIR/sock,
 #                          (re)build the template database pcr_modelo from db/schema and db/demo
 #   db.sh stop DIR         stop the cluster started in DIR
-# Works as root (the server runs as postgres) and as a normal user.
+# Works as root (the server runs as postgres) and as a normal user (the server runs as that
+# user), from a clone in any folder: when postgres cannot reach DIR (a clone under root's private
+# home), the cluster lives in postgres's home folder and DIR becomes a link to it.
 set -euo pipefail
 acao=${1:?uso: db.sh start DIR PORT | stop DIR}
-dir=$(realpath -m "${2:?falta a pasta}")
+pedido=$(realpath -m -s "${2:?falta a pasta}")
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bin=/usr/lib/postgresql/15/bin
 
 como() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+
+# True when postgres can reach the folder, or the nearest folder above it that exists.
+alcancavel() {
+  local p=$1
+  while [ ! -e "$p" ]; do p=$(dirname "$p"); done
+  runuser -u postgres -- test -x "$p"
+}
+
+if [ "$acao" = start ] && [ "$(id -u)" -eq 0 ] && [ ! -L "$pedido" ] && ! alcancavel "$pedido"; then
+  casa=$(getent passwd postgres | cut -d: -f6)
+  fora="${casa:-/var/lib/postgresql}/pontocontrole/$(printf '%s' "$pedido" | sha1sum | cut -c1-16)"
+  if [ -e "$pedido" ]; then
+    # what an earlier run left there never became a cluster: postgres could not reach it
+    [ -f "$pedido/data/PG_VERSION" ] && { echo "cluster em $pedido fora do alcance do usuário postgres" >&2; exit 1; }
+    rm -rf "$pedido/sock" "$pedido/data" "$pedido/log"
+    rmdir "$pedido" || { echo "a pasta $pedido não está vazia; apague-a ou escolha outra" >&2; exit 1; }
+  fi
+  mkdir -p "$fora" "$(dirname "$pedido")"
+  chown postgres:postgres "$fora"
+  ln -s "$fora" "$pedido"
+fi
+dir=$(realpath -m "$pedido")
 
 case "$acao" in
   stop)
@@ -35,7 +59,7 @@ if ! como "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
 fi
 
 psql_su() { PGOPTIONS="-c client_min_messages=warning" como psql -X -q -v ON_ERROR_STOP=1 -h "$dir/sock" -p "$porta" -U postgres "$@"; }
-psql_su -d postgres -f "$raiz/db/roles.sql"
+psql_su -d postgres < "$raiz/db/roles.sql"
 psql_su -d postgres -c "UPDATE pg_database SET datistemplate = false WHERE datname = 'pcr_modelo'" \
   -c "DROP DATABASE IF EXISTS pcr_modelo WITH (FORCE)" -c "CREATE DATABASE pcr_modelo"
 for f in "$raiz"/db/schema/*.sql "$raiz"/db/demo/*.sql; do

@@ -30,14 +30,32 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
                   WHERE s.papel = upper(p_papel) AND s.hash = crypt(p_senha, s.hash))
 $$;
 
-CREATE FUNCTION public.habilita_papel(p_papel text, p_senha text) RETURNS void
-LANGUAGE plpgsql AS $$
+-- The login user is no member of the application role: the password check grants the
+-- membership, the caller's SET ROLE uses it and the membership is revoked again, all in the
+-- caller's one transaction, so no other session ever sees it and none reaches the role's rights
+-- without the password. SET ROLE itself cannot run inside a security-definer function.
+CREATE FUNCTION public.concede_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
 BEGIN
   IF p_senha IS NULL OR NOT public.confere_senha_papel(p_papel, p_senha) THEN
     RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(p_papel)
       USING ERRCODE = '28P01';
   END IF;
+  EXECUTE format('GRANT %I TO %I', lower(p_papel), session_user);
+END $$;
+
+CREATE FUNCTION public.revoga_papel(p_papel text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+  EXECUTE format('REVOKE %I FROM %I', lower(p_papel), session_user);
+END $$;
+
+CREATE FUNCTION public.habilita_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM public.concede_papel(p_papel, p_senha);
   EXECUTE format('SET ROLE %I', lower(p_papel));
+  PERFORM public.revoga_papel(p_papel);
 END $$;
 
 -- Oracle's TO_CHAR(number, format, 'NLS_NUMERIC_CHARACTERS=''dg''').

@@ -39,7 +39,8 @@ END $$;
 
 -- ERP configuration: one row.
 CREATE TABLE vorta.config_vorta (
-  id_config numeric(10) PRIMARY KEY DEFAULT 1,
+  -- one row: the station reads "the" configuration
+  id_config numeric(10) PRIMARY KEY DEFAULT 1 CHECK (id_config = 1),
   -- non-zero with TIPO_SEQUENCIA_ABATE 'E': slaughter sequences are numbered inside each lot's
   -- window of the day's schedule (lots and sequence)
   buscar_seq_rastreabilidade numeric(1) DEFAULT 0,

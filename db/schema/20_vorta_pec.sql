@@ -381,7 +381,12 @@ CREATE TABLE vorta_pec.registro_abate (
   -- numbering scope of SEQUENCIA_ABATE, filled by the trigger below from
   -- CONFIG_VORTA.TIPO_SEQUENCIA_ABATE: the company ('E', per company, also per lot) or 0 (one
   -- numbering for every company of the day)
-  empresa_sequencia        numeric(4) NOT NULL DEFAULT 0
+  empresa_sequencia        numeric(4) NOT NULL DEFAULT 0,
+  -- the ear tag is an acronym that stands for an animal without a usable one (filled by the
+  -- trigger below from the lot's destination): it never makes a registration unique
+  brinco_pseudo            boolean NOT NULL DEFAULT false,
+  -- the registration's day; the uniqueness rules below hold per day
+  CONSTRAINT registro_abate_data_sem_hora CHECK (data_abate = date_trunc('day', data_abate))
 );
 
 -- One registration per document and slaughter date.
@@ -404,7 +409,12 @@ CREATE INDEX registro_abate_lote ON vorta_pec.registro_abate (id_lote_abate, seq
 CREATE INDEX registro_abate_lote_data ON vorta_pec.registro_abate (id_lote_abate, data_abate);
 -- Ear tag already read (date and lot), badge already read (date).
 CREATE INDEX registro_abate_brinco ON vorta_pec.registro_abate (numero_brinco, data_abate);
-CREATE INDEX registro_abate_cracha ON vorta_pec.registro_abate (cracha, data_abate);
+-- A badge is registered once per date within the sequence's numbering (what the badge leads to).
+CREATE UNIQUE INDEX registro_abate_cracha ON vorta_pec.registro_abate (cracha, data_abate, empresa_sequencia)
+  WHERE cracha IS NOT NULL;
+-- The real ear tag of an animal without document is registered once per date and lot.
+CREATE UNIQUE INDEX registro_abate_brinco_sem_dia ON vorta_pec.registro_abate (numero_brinco, data_abate, id_lote_abate)
+  WHERE id_dia IS NULL AND NOT brinco_pseudo;
 
 CREATE FUNCTION vorta_pec.tg_registro_abate_sequencia() RETURNS trigger
 LANGUAGE plpgsql AS $$
@@ -418,6 +428,24 @@ END $$;
 CREATE TRIGGER registro_abate_sequencia
   BEFORE INSERT OR UPDATE OF data_abate, codigo_empresa, sequencia_abate ON vorta_pec.registro_abate
   FOR EACH ROW EXECUTE FUNCTION vorta_pec.tg_registro_abate_sequencia();
+
+-- Pseudo-identifiers: the acronyms of the lot's destination and their defaults.
+CREATE FUNCTION vorta_pec.tg_registro_abate_brinco() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  NEW.brinco_pseudo := NEW.numero_brinco IN ('NR', 'SB', 'SB-EX')
+    OR EXISTS (SELECT 1 FROM vorta_pec.sigla_rastreabilidade s WHERE s.sigla = NEW.numero_brinco)
+    OR EXISTS (SELECT 1
+                 FROM vorta_pec.lote_abate l
+                 JOIN vorta_pec.destino_sigla_rastreab ds ON ds.id_destino_abate = l.id_destino_abate
+                WHERE l.id_lote_abate = NEW.id_lote_abate AND ds.identificacao_sigla = NEW.numero_brinco);
+  NEW.brinco_pseudo := coalesce(NEW.brinco_pseudo, false);
+  RETURN NEW;
+END $$;
+
+CREATE TRIGGER registro_abate_brinco
+  BEFORE INSERT OR UPDATE OF numero_brinco, id_lote_abate ON vorta_pec.registro_abate
+  FOR EACH ROW EXECUTE FUNCTION vorta_pec.tg_registro_abate_brinco();
 
 -- Anomaly history of a registration: one row per (registration, reason, control point);
 -- "CAL" = this point (the chute), "CUR" = pre-slaughter anomalies of the pen point. Deleting a

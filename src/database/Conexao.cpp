@@ -2,15 +2,32 @@
 
 #include "database/AdaptadorSql.h"
 #include "database/Excecao.h"
+#include "database/TextoErro.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 
+#include <libpq-fe.h>
+
 namespace {
-QString textoErro(const QSqlError &erro)
+const auto textoErro = textoErroBanco;
+
+// True when the PostgreSQL session behind an open connection is gone: the server ended it (its
+// farewell and the closed socket are already waiting to be read) or an earlier statement found
+// it lost. Reading what is waiting never blocks and costs no round trip.
+bool sessaoPostgresPerdida(const QSqlDatabase &db)
 {
-    const QString banco = erro.databaseText().trimmed();
-    return banco.isEmpty() ? erro.text().trimmed() : banco;
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)
+        return false;
+    PGconn *pg = *static_cast<PGconn *const *>(h.data());
+    if (!pg)
+        return false;
+    // The first read takes the farewell, the next one meets the end of the stream.
+    for (int i = 0; i < 2 && PQstatus(pg) == CONNECTION_OK; ++i)
+        PQconsumeInput(pg);
+    return PQstatus(pg) == CONNECTION_BAD;
 }
 } // namespace
 
@@ -39,7 +56,22 @@ void Conexao::setParametro(const QString &nome, const QString &valor)
 
 QSqlDatabase Conexao::banco() const { return QSqlDatabase::database(m_nome, false); }
 
-bool Conexao::conectada() const { return banco().isOpen(); }
+void Conexao::setLimitesEspera(int bloqueioSegundos, int comandoSegundos)
+{
+    m_esperaBloqueio = qMax(0, bloqueioSegundos);
+    m_limiteComando = qMax(0, comandoSegundos);
+}
+
+QSql::NumericalPrecisionPolicy Conexao::politicaNumerica() const
+{
+    return ehPostgres() ? QSql::HighPrecision : QSql::LowPrecisionDouble;
+}
+
+bool Conexao::conectada() const
+{
+    const QSqlDatabase db = banco();
+    return db.isOpen() && !(ehPostgres() && sessaoPostgresPerdida(db));
+}
 
 void Conexao::abre()
 {
@@ -50,15 +82,27 @@ void Conexao::abre()
         db.close();
     m_emTransacao = false;
     if (ehPostgres()) {
-        static const QRegularExpression ez(QStringLiteral("^(?://)?([^:/]*)(?::(\\d+))?(?:/(.*))?$"));
+        static const QRegularExpression ez(
+            QStringLiteral("^(?://)?([\\w.-]+|\\[[0-9A-Fa-f:.]+\\])(?::(\\d{1,5}))?(?:/([^/\\s]*))?$"));
         const auto m = ez.match(m_database.trimmed());
-        db.setHostName(m.captured(1));
-        db.setPort(m.captured(2).isEmpty() ? 5432 : m.captured(2).toInt());
+        const int porta = m.captured(2).isEmpty() ? 5432 : m.captured(2).toInt();
+        // Anything else would reach libpq as an empty host, a silent connection to the local server.
+        if (!m.hasMatch() || porta < 1 || porta > 65535)
+            throw ErroBanco(QStringLiteral("SERVER NAME inválido: \"%1\" (esperado host[:porta][/banco]).").arg(m_database));
+        QString host = m.captured(1);
+        if (host.startsWith(u'['))
+            host = host.mid(1, host.size() - 2);
+        db.setHostName(host);
+        db.setPort(porta);
         db.setDatabaseName(m.captured(3));
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // Bounded waits, set by the server for the whole session before the first statement.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c lock_timeout=%1s -c statement_timeout=%2s'")
+                                 .arg(m_esperaBloqueio)
+                                 .arg(m_limiteComando));
     } else {
         db.setDatabaseName(m_database);
     }
+    db.setNumericalPrecisionPolicy(politicaNumerica());
     db.setUserName(m_usuario);
     db.setPassword(m_senha);
     if (!db.open()) {
@@ -86,8 +130,14 @@ void Conexao::fecha()
 
 void Conexao::garanteAberta()
 {
-    if (!conectada())
-        abre();
+    if (conectada())
+        return;
+    // The server has already undone the transaction's work; a new session would let the rest of
+    // it commit on its own.
+    if (m_emTransacao)
+        throw ErroBanco(QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi "
+                                       "gravado. Tente novamente."));
+    abre();
 }
 
 void Conexao::iniciaTransacao()
@@ -112,7 +162,8 @@ void Conexao::desfaz()
 {
     QSqlDatabase db = banco();
     m_emTransacao = false;
-    if (db.isOpen() && !db.rollback())
+    // A lost session has nothing left to undo.
+    if (conectada() && !db.rollback())
         throw ErroBanco(textoErro(db.lastError()));
 }
 

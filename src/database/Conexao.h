@@ -4,13 +4,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Consulta;
 
 // One database connection as the station sees it: the host's connect identifier, user and
 // password, named parameters, no login prompt, statements committing by themselves unless a
-// transaction is open, no automatic reconnect. A query run while it is closed opens it; every
-// open runs the after-connect preparation before anything else.
+// transaction is open, bounded lock and statement waits. A query run while it is closed, or
+// after the server ended the session, opens it again; every open runs the after-connect
+// preparation before anything else. Inside an open transaction a lost session is an error,
+// never a silent new session (the rest of the transaction would commit piecemeal).
 class Conexao
 {
 public:
@@ -26,6 +29,16 @@ public:
     void setUserName(const QString &usuario) { m_usuario = usuario; }
     QString userName() const { return m_usuario; }
     void setPassword(const QString &senha) { m_senha = senha; }
+    // How long a statement waits for a lock another session holds, and how long any statement may
+    // run, in seconds (0: no bound). Applied by the server from the next connect; the PostgreSQL
+    // driver only (an Oracle server's bounds are its administrator's).
+    void setLimitesEspera(int bloqueioSegundos, int comandoSegundos);
+
+    // Company the host set last on this connection, restored by a reconnect in place of the
+    // "DEFAULT COMPANY" parameter; cleared when the host hands a new connection text.
+    void setEmpresaDefinida(std::optional<double> empresa) { m_empresaDefinida = empresa; }
+    std::optional<double> empresaDefinida() const { return m_empresaDefinida; }
+
     // Named connection parameter; an empty value removes it.
     void setParametro(const QString &nome, const QString &valor);
     QString parametro(const QString &nome) const { return m_parametros.value(nome.toUpper()); }
@@ -36,6 +49,7 @@ public:
 
     void abre();
     void fecha();
+    // Open, and (where the driver can tell) the server has not ended the session.
     bool conectada() const;
     void garanteAberta();
 
@@ -46,6 +60,9 @@ public:
 
     bool ehPostgres() const { return m_driver == QLatin1String("QPSQL"); }
     QString driver() const { return m_driver; }
+    // How numeric columns come from the driver: exact text on PostgreSQL; a number on the others,
+    // whose drivers would otherwise report NUMBER and VARCHAR2 columns alike as strings.
+    QSql::NumericalPrecisionPolicy politicaNumerica() const;
     QString nome() const { return m_nome; }
     // The statement as this connection's database takes it.
     QString adapta(const QString &sqlOracle) const;
@@ -60,4 +77,7 @@ private:
     QHash<QString, QString> m_parametros;
     std::function<void(Conexao &)> m_aposConectar;
     bool m_emTransacao = false;
+    int m_esperaBloqueio = 0;
+    int m_limiteComando = 0;
+    std::optional<double> m_empresaDefinida;
 };

@@ -2,14 +2,21 @@
 #include <QString>
 
 // Settings of the library itself, read from its settings file and the environment (the
-// environment wins): which database driver to use and the application role's password.
+// environment wins): which database driver to use, the application role's password, the
+// bounds of the connection's waits and the EcoTrace service's certificate authority.
 // Settings file: $PCR_CONFIGURACAO, else <config dir>/pontocontrole/pontocontrole.ini with keys
-// banco/driver, banco/senha_papel and ecotrace/arquivo_ca. Environment: PCR_DRIVER,
-// PCR_SENHA_PAPEL, PCR_ECOTRACE_CA.
+// banco/driver, banco/senha_papel, banco/espera_bloqueio, banco/limite_comando and
+// ecotrace/arquivo_ca. Environment: PCR_DRIVER, PCR_SENHA_PAPEL, PCR_ESPERA_BLOQUEIO,
+// PCR_LIMITE_COMANDO, PCR_ECOTRACE_CA.
 struct ConfiguracaoBiblioteca
 {
     QString driver;      // Qt SQL driver name; QPSQL for the stand-in, QOCI in a plant
     QString senhaPapel;  // never logged or shown
+    // Set instead of senhaPapel when the settings file holds the password but other users may
+    // read it or it is not the user's own: the message names the file and the fix.
+    QString erroSenhaPapel;
+    int esperaBloqueio = 5;  // seconds a statement waits for another session's lock; 0: no bound
+    int limiteComando = 60;  // seconds any statement may run; 0: no bound
     // CA certificates (PEM file) that an https EcoTrace service is verified against instead of
     // the system's store, for a service with a private certificate authority
     QString arquivoCAEcoTrace;

@@ -4,18 +4,13 @@
 #include "database/Conexao.h"
 #include "database/Excecao.h"
 #include "database/MapeamentoTipos.h"
+#include "database/TextoErro.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 
 namespace {
-QString textoErro(const QSqlError &erro)
-{
-    const QString banco = erro.databaseText().trimmed();
-    return banco.isEmpty() ? erro.text().trimmed() : banco;
-}
-
 QVariant nulo(QMetaType tipo) { return QVariant(tipo); }
 
 QVariant converte(const QVariant &valor, TipoParametro tipo)
@@ -72,7 +67,7 @@ void Consulta::prepara()
     delete m_query;
     m_query = new QSqlQuery(m_conexao.banco());
     m_query->setForwardOnly(true);
-    m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
     QStringList nomes;
     const QString adaptado = m_conexao.adapta(sql());
     auto valorDe = [this](const QString &nome) {
@@ -100,14 +95,14 @@ void Consulta::prepara()
             return m_conexao.banco().driver()->formatValue(campo);
         });
         if (!m_query->exec(texto))
-            throw ErroBanco(textoErro(m_query->lastError()));
+            throw ErroBanco(textoErroBanco(m_query->lastError()));
     } else {
         if (!m_query->prepare(posicionaParametros(adaptado, &nomes)))
-            throw ErroBanco(textoErro(m_query->lastError()));
+            throw ErroBanco(textoErroBanco(m_query->lastError()));
         for (int i = 0; i < nomes.size(); ++i)
             m_query->bindValue(i, valorDe(nomes.at(i)));
         if (!m_query->exec())
-            throw ErroBanco(textoErro(m_query->lastError()));
+            throw ErroBanco(textoErroBanco(m_query->lastError()));
     }
     m_afetadas = m_query->numRowsAffected();
 }
@@ -151,7 +146,7 @@ void Consulta::carregaLinha()
     m_linha.clear();
     if (!m_query->next()) {
         if (m_query->lastError().isValid())
-            throw ErroBanco(textoErro(m_query->lastError()));
+            throw ErroBanco(textoErroBanco(m_query->lastError()));
         m_eof = true;
         return;
     }

@@ -10,9 +10,15 @@
 TGlobal_Library *Global_Library = nullptr;
 
 TGlobal_Library::TGlobal_Library(QObject *dono)
-    : QObject(dono), DBXConnection(QStringLiteral("DBXConnection"), ConfiguracaoBiblioteca::carrega().driver)
+    : TGlobal_Library(ConfiguracaoBiblioteca::carrega(), dono)
+{
+}
+
+TGlobal_Library::TGlobal_Library(const ConfiguracaoBiblioteca &c, QObject *dono)
+    : QObject(dono), DBXConnection(QStringLiteral("DBXConnection"), c.driver)
 {
     setObjectName(QStringLiteral("Global_Library"));
+    DBXConnection.setLimitesEspera(c.esperaBloqueio, c.limiteComando);
     DBXConnection.setAposConectar(&TGlobal_Library::PreparaConexao);
 }
 
@@ -24,7 +30,10 @@ TGlobal_Library::~TGlobal_Library()
 
 void TGlobal_Library::PreparaConexao(Conexao &conexao)
 {
-    const QString senha = ConfiguracaoBiblioteca::carrega().senhaPapel;
+    const ConfiguracaoBiblioteca configuracao = ConfiguracaoBiblioteca::carrega();
+    if (!configuracao.erroSenhaPapel.isEmpty())
+        throw ErroBanco(configuracao.erroSenhaPapel);
+    const QString senha = configuracao.senhaPapel;
     Consulta q(conexao);
 
     // The password never enters the statement text: bound on the stand-in, a validated quoted
@@ -43,13 +52,24 @@ void TGlobal_Library::PreparaConexao(Conexao &conexao)
     q.setSql(QStringLiteral("BEGIN VORTA.SET_NLS_PARAMETERS; END;"));
     q.executa();
 
+    // After a lost session the company is the one the host set last, not the text's default.
     bool ok = false;
     double empresa = QLocale().toDouble(conexao.parametro(QStringLiteral("DEFAULT COMPANY")), &ok);
     if (!ok)
         empresa = 0;
+    empresa = conexao.empresaDefinida().value_or(empresa);
     q.setSql(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;"));
     q.parametro(QStringLiteral("empresa"), empresa, TipoParametro::Float);
     q.executa();
+}
+
+void TGlobal_Library::SetEmpresa(double empresa)
+{
+    Consulta q(DBXConnection);
+    q.setSql(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;"));
+    q.parametro(QStringLiteral("empresa"), empresa, TipoParametro::Float);
+    q.executa();
+    DBXConnection.setEmpresaDefinida(empresa);
 }
 
 Conexao &ConexaoGlobal()

@@ -6,6 +6,24 @@ namespace {
 constexpr int kOidNumeric = 1700;
 constexpr int kOidDate = 1082;
 constexpr int kOidTimestamp = 1114;
+// SQL types that ODBC names in a field; Qt's Oracle driver names none.
+constexpr int kSqlNumeric = 2;
+constexpr int kSqlDecimal = 3;
+
+// Whether the column is a decimal with a precision and scale to map. On PostgreSQL the type says
+// so. Other drivers run under the connection's low-precision policy, so NUMBER and DECIMAL
+// columns arrive as doubles and text columns as strings, whatever length and scale those report
+// (Oracle's driver gives VARCHAR2 a length and scale 0, like an integral NUMBER); ODBC also
+// reports floating-point columns as doubles, but names their SQL type.
+bool ehDecimal(const QSqlField &campo, bool postgres)
+{
+    if (postgres)
+        return campo.typeID() == kOidNumeric;
+    if (campo.metaType().id() != QMetaType::Double)
+        return false;
+    const int tipoSql = campo.typeID();
+    return tipoSql <= 0 || tipoSql == kSqlNumeric || tipoSql == kSqlDecimal;
+}
 
 template<typename T>
 QVariant inteiro(const QVariant &bruto, bool ok, qlonglong v)
@@ -41,10 +59,7 @@ QVariant mapeiaDecimal(const QVariant &bruto, int precisao, int escala)
 QVariant mapeiaCampo(const QVariant &bruto, const QSqlField &campo, bool postgres)
 {
     const int tipo = campo.metaType().id();
-    const bool decimal = postgres ? campo.typeID() == kOidNumeric
-                                  : (tipo == QMetaType::Double || tipo == QMetaType::QString) && campo.length() > 0
-                                        && campo.precision() >= 0;
-    if (decimal) {
+    if (ehDecimal(campo, postgres)) {
         // PostgreSQL reports an unconstrained numeric with no precision: decide by value.
         const int precisao = campo.length();
         const int escala = campo.precision();

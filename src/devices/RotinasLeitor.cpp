@@ -13,11 +13,12 @@ QString PastaConfiguracao()
 {
     const QString temporaria = plataforma::pastaTemporaria();
     const QString pasta = temporaria.isEmpty() ? QDir::rootPath() + QStringLiteral("TEMP/VORTA/")
-                                               : QDir(temporaria).filePath(QStringLiteral("MEROVANT")) + u'/';
+                                               : QDir(temporaria).filePath(QStringLiteral("MEROVANT-") + plataforma::idUsuario()) + u'/';
     QDir raiz;
     if (!raiz.exists(pasta) && raiz.mkpath(pasta)) {
-        // The temporary folder may be shared by every user of the machine, and what this folder
-        // holds decides which device the station reads: only its user may write in it.
+        // The temporary folder may be shared by every user of the machine (a terminal server runs
+        // many), and what this folder holds decides which device the station reads: one folder per
+        // user, and only its user may write in it.
         QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return pasta;

@@ -9,8 +9,9 @@
 class Leitor;
 class LeitorSerial;
 
-// The readers' settings folder: the temporary folder's "MEROVANT" folder (when there is no
-// temporary folder, "TEMP/VORTA" under the root), with a trailing separator. Created, with any
+// The readers' settings folder: the temporary folder's "MEROVANT-<user id>" folder, one per user
+// of the machine (when there is no temporary folder, "TEMP/VORTA" under the root), with a
+// trailing separator. Created, with any
 // missing parents, on every call; a folder it creates is private to the user. PORT.INI is read
 // and written only in a folder private to the user (plataforma::pastaPrivada): in one that
 // another user could write, the readers keep their settings and nothing is stored.

@@ -87,15 +87,14 @@ void AplicacaoBiblioteca::DBSyncXE(const QString &textoConexao)
     conexao.setUserName(texto.valor(QStringLiteral("USER NAME")));
     conexao.setPassword(texto.valor(QStringLiteral("PASSWORD")));
     conexao.setParametro(QStringLiteral("DEFAULT COMPANY"), texto.valor(QStringLiteral("DEFAULT COMPANY")));
+    conexao.setEmpresaDefinida(std::nullopt);
     conexao.abre();
 }
 
 void AplicacaoBiblioteca::SetEmpresa(double empresa)
 {
-    Consulta q(ConexaoGlobal());
-    q.setSql(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;"));
-    q.parametro(QStringLiteral("empresa"), empresa, TipoParametro::Float);
-    q.executa();
+    ConexaoGlobal();
+    Global_Library->SetEmpresa(empresa);
 }
 
 void AplicacaoBiblioteca::ExibeEstacao(bool modal)

@@ -100,6 +100,16 @@ bool pastaPrivada(const QString &pasta)
     return S_ISDIR(dados.st_mode) && dados.st_uid == ::geteuid() && (dados.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool arquivoPrivado(const QString &arquivo)
+{
+    struct stat dados = {};
+    if (arquivo.isEmpty() || ::stat(QFile::encodeName(arquivo).constData(), &dados) != 0)
+        return false;
+    return dados.st_uid == ::geteuid() && (dados.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString idUsuario() { return QString::number(::geteuid()); }
+
 QString pastaTemporaria() { return QDir::tempPath(); }
 
 void bipe()

@@ -30,6 +30,13 @@ QString caminhoDispositivoSerial(const QString &porta);
 // what it holds can be trusted.
 bool pastaPrivada(const QString &pasta);
 
+// True when the file belongs to the current user and no one else may read or write it, so that
+// a secret it holds has stayed private.
+bool arquivoPrivado(const QString &arquivo);
+
+// The current user's numeric id, to tell users apart in folders every user shares.
+QString idUsuario();
+
 // Folder for temporary files of this user.
 QString pastaTemporaria();
 

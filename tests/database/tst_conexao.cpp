@@ -4,7 +4,13 @@
 #include "database/MapeamentoTipos.h"
 #include "support/BancoTeste.h"
 
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The connection as the station uses it: preparation on every connect, company from the
 // connection parameter, type mapping, transactions.
@@ -29,6 +35,17 @@ private Q_SLOTS:
     void textoVazioVaiComoNulo();
     void dataVaiComoHoraDeParede();
     void transacaoSoGravaNoCommit();
+    void servidorMalformadoRecusado_data();
+    void servidorMalformadoRecusado();
+    void camposComoOutrosDriversInformam_data();
+    void camposComoOutrosDriversInformam();
+    void esperasLimitadas_data();
+    void esperasLimitadas();
+    void reconexaoMantemEmpresaDoHost();
+    void sessaoPerdidaNaTransacaoRecusada();
+    void loginSemSenhaDoPapelSemDireitos();
+    void senhaEmArquivoQueOutrosLeem_data();
+    void senhaEmArquivoQueOutrosLeem();
 
 private:
     void configura(const QString &empresa = QString());
@@ -282,6 +299,241 @@ void TstConexao::transacaoSoGravaNoCommit()
     q.executa();
     QCOMPARE(m_banco->valor(QStringLiteral("SELECT string_agg(t, ',') FROM public.tipos WHERE t <> 'abc'")).toString(),
              QStringLiteral("avulso"));
+}
+
+void TstConexao::servidorMalformadoRecusado_data()
+{
+    QTest::addColumn<QString>("servidor");
+    QTest::newRow("vazio") << "";
+    QTest::newRow("porta não numérica") << "127.0.0.1:abc/banco";
+    QTest::newRow("porta fora da faixa") << "127.0.0.1:70000/banco";
+    QTest::newRow("descritor Oracle") << "(DESCRIPTION=(ADDRESS=(HOST=x)(PORT=1521)))";
+    QTest::newRow("espaço no host") << "servidor errado/banco";
+}
+
+void TstConexao::servidorMalformadoRecusado()
+{
+    QFETCH(QString, servidor);
+    configura();
+    m_modulo->DBXConnection.setDatabase(servidor);
+    try {
+        m_modulo->DBXConnection.abre();
+        QFAIL("conectou ao servidor padrão");
+    } catch (const ErroBanco &e) {
+        QVERIFY2(e.mensagem().contains(QStringLiteral("SERVER NAME inválido: \"%1\"").arg(servidor)), qPrintable(e.mensagem()));
+    }
+    QVERIFY(!m_modulo->DBXConnection.conectada());
+}
+
+void TstConexao::camposComoOutrosDriversInformam_data()
+{
+    // Fields shaped as Qt's Oracle driver (no SQL type, low-precision policy) and ODBC driver
+    // (SQL type named) report them.
+    QTest::addColumn<int>("tipoCampo");
+    QTest::addColumn<int>("tipoSql");
+    QTest::addColumn<int>("comprimento");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<QVariant>("bruto");
+    QTest::addColumn<QVariant>("esperado");
+    const int texto = QMetaType::QString, real = QMetaType::Double;
+    QTest::newRow("oci VARCHAR2(1)") << texto << -1 << 1 << 0 << QVariant("E") << QVariant("E");
+    QTest::newRow("oci VARCHAR2(20) de dígitos") << texto << -1 << 20 << 0 << QVariant("0123") << QVariant("0123");
+    QTest::newRow("oci NUMBER(4)") << real << -1 << 4 << 0 << QVariant(1234.0) << QVariant::fromValue<qint16>(1234);
+    QTest::newRow("oci NUMBER(8)") << real << -1 << 8 << 0 << QVariant(12345678.0) << QVariant::fromValue<qint32>(12345678);
+    QTest::newRow("oci NUMBER(12,2)") << real << -1 << 12 << 2 << QVariant(10.25) << QVariant(10.25);
+    QTest::newRow("oci NUMBER sem precisão, inteiro") << real << -1 << 38 << -127 << QVariant(7.0) << QVariant(7LL);
+    QTest::newRow("oci NUMBER sem precisão, fração") << real << -1 << 38 << -127 << QVariant(0.5) << QVariant(0.5);
+    QTest::newRow("oci NUMBER(4) nulo") << real << -1 << 4 << 0 << QVariant(QMetaType::fromType<double>())
+                                        << QVariant(QMetaType::fromType<qint16>());
+    QTest::newRow("odbc VARCHAR(1)") << texto << 12 << 1 << 0 << QVariant("E") << QVariant("E");
+    QTest::newRow("odbc DECIMAL(4,0)") << real << 3 << 4 << 0 << QVariant(1234.0) << QVariant::fromValue<qint16>(1234);
+    QTest::newRow("odbc NUMERIC(8,0)") << real << 2 << 8 << 0 << QVariant(99.0) << QVariant::fromValue<qint32>(99);
+    QTest::newRow("odbc REAL") << real << 7 << 7 << 0 << QVariant(2.5) << QVariant(2.5);
+    QTest::newRow("odbc DOUBLE") << real << 8 << 15 << 0 << QVariant(2.5) << QVariant(2.5);
+}
+
+void TstConexao::camposComoOutrosDriversInformam()
+{
+    QFETCH(int, tipoCampo);
+    QFETCH(int, tipoSql);
+    QFETCH(int, comprimento);
+    QFETCH(int, escala);
+    QFETCH(QVariant, bruto);
+    QFETCH(QVariant, esperado);
+    QSqlField campo(QStringLiteral("C"), QMetaType(tipoCampo));
+    campo.setLength(comprimento);
+    campo.setPrecision(escala);
+    if (tipoSql > 0)
+        campo.setSqlType(tipoSql);
+    const QVariant v = mapeiaCampo(bruto, campo, false);
+    QCOMPARE(v.metaType(), esperado.metaType());
+    QCOMPARE(v.isNull(), esperado.isNull());
+    if (!esperado.isNull())
+        QCOMPARE(v, esperado);
+}
+
+void TstConexao::esperasLimitadas_data()
+{
+    QTest::addColumn<QByteArray>("variavel");
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("mensagem");
+    // another session holds the row, as a workstation or an office program in the middle of a change
+    QTest::newRow("bloqueio") << QByteArray("PCR_ESPERA_BLOQUEIO")
+                              << "UPDATE public.tipos SET t = 'outro' WHERE t = 'abc'"
+                              << "o registro está bloqueado por outra estação ou programa";
+    QTest::newRow("comando") << QByteArray("PCR_LIMITE_COMANDO") << "SELECT pg_sleep(60) FROM DUAL"
+                             << "Tempo limite do comando no banco de dados esgotado";
+}
+
+void TstConexao::esperasLimitadas()
+{
+    QFETCH(QByteArray, variavel);
+    QFETCH(QString, comando);
+    QFETCH(QString, mensagem);
+    qputenv(variavel.constData(), "1");
+    m_modulo.reset();
+    m_modulo = std::make_unique<TGlobal_Library>();
+    qunsetenv(variavel.constData());
+    configura();
+
+    QSqlDatabase outra = QSqlDatabase::cloneDatabase(m_banco->admin(), QStringLiteral("outra_sessao"));
+    QVERIFY(outra.open());
+    QVERIFY(outra.transaction());
+    QSqlQuery trava(outra);
+    QVERIFY(trava.exec(QStringLiteral("SELECT t FROM public.tipos WHERE t = 'abc' FOR UPDATE")));
+
+    Consulta q(m_modulo->DBXConnection);
+    q.setSql(comando);
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        q.executa();
+        QFAIL("o comando não foi interrompido");
+    } catch (const ErroBanco &e) {
+        QVERIFY2(e.mensagem().contains(mensagem), qPrintable(e.mensagem()));
+    }
+    // bounded by the setting (1 s), far below the lock's or the statement's own length
+    QVERIFY2(relogio.elapsed() < 30000, qPrintable(QString::number(relogio.elapsed())));
+    outra.rollback();
+    outra.close();
+    outra = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_sessao"));
+}
+
+static qint64 pidDaSessao(Conexao &c)
+{
+    Consulta q(c);
+    q.setSql(QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
+    q.abre();
+    return q.campo(QStringLiteral("PID")).toLongLong();
+}
+
+static void encerraSessao(const BancoTeste &banco, qint64 pid)
+{
+    banco.executa(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
+}
+
+void TstConexao::reconexaoMantemEmpresaDoHost()
+{
+    configura(QStringLiteral("3"));
+    Conexao &c = m_modulo->DBXConnection;
+    c.abre();
+    m_modulo->SetEmpresa(12);
+    const qint64 pid = pidDaSessao(c);
+    encerraSessao(*m_banco, pid);
+    // the statement after the loss opens a new session, with the company the host set
+    QCOMPARE(empresaDaConexao(c), 12);
+    QVERIFY(pidDaSessao(c) != pid);
+}
+
+void TstConexao::sessaoPerdidaNaTransacaoRecusada()
+{
+    configura();
+    Conexao &c = m_modulo->DBXConnection;
+    Consulta q(c);
+    q.setSql(QStringLiteral("INSERT INTO public.tipos (t) VALUES (:t)"));
+    c.iniciaTransacao();
+    q.parametro(QStringLiteral("t"), QStringLiteral("antes"));
+    q.executa();
+    encerraSessao(*m_banco, pidDaSessao(c));
+    // the rest of the transaction must not run in a new session of its own
+    q.parametro(QStringLiteral("t"), QStringLiteral("depois"));
+    try {
+        q.executa();
+        QFAIL("gravou depois de perder a sessão");
+    } catch (const ErroBanco &e) {
+        QVERIFY2(e.mensagem().contains(QStringLiteral("perdida durante a transação")), qPrintable(e.mensagem()));
+    }
+    c.desfaz();
+    QCOMPARE(empresaDaConexao(c), 0);
+    QCOMPARE(m_banco->valor(QStringLiteral("SELECT count(*) FROM public.tipos WHERE t IN ('antes', 'depois')")).toInt(), 0);
+}
+
+void TstConexao::loginSemSenhaDoPapelSemDireitos()
+{
+    // another workstation has the role enabled with its password the whole time
+    configura();
+    m_modulo->DBXConnection.abre();
+
+    QSqlDatabase direta = QSqlDatabase::cloneDatabase(m_banco->admin(), QStringLiteral("login_direto"));
+    direta.setUserName(QStringLiteral("vorta"));
+    direta.setPassword(QStringLiteral("vorta"));
+    QVERIFY(direta.open());
+    {
+        QSqlQuery q(direta);
+        QVERIFY(!q.exec(QStringLiteral("SET ROLE vorta_user")));
+        QVERIFY(!q.exec(QStringLiteral("SELECT count(*) FROM vorta_pec.registro_abate")));
+        QVERIFY(!q.exec(QStringLiteral("SELECT public.habilita_papel('VORTA_USER', 'errada')")));
+        QVERIFY(q.exec(QStringLiteral("SELECT pg_has_role('vorta', 'vorta_user', 'MEMBER')")) && q.next());
+        QVERIFY(!q.value(0).toBool());
+    }
+    direta.close();
+    direta = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("login_direto"));
+    // and the station's own connection still has its rights
+    QCOMPARE(empresaDaConexao(m_modulo->DBXConnection), 0);
+}
+
+void TstConexao::senhaEmArquivoQueOutrosLeem_data()
+{
+    QTest::addColumn<int>("permissoes");
+    QTest::addColumn<bool>("deOutroUsuario");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("só do usuário") << 0600 << false << true;
+    QTest::newRow("outros leem") << 0644 << false << false;
+    QTest::newRow("grupo lê") << 0640 << false << false;
+    if (::geteuid() == 0)
+        QTest::newRow("de outro usuário") << 0600 << true << false;
+}
+
+void TstConexao::senhaEmArquivoQueOutrosLeem()
+{
+    QFETCH(int, permissoes);
+    QFETCH(bool, deOutroUsuario);
+    QFETCH(bool, aceita);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pontocontrole.ini"));
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[banco]\nsenha_papel=" + BancoTeste::senhaPapel().toUtf8() + "\n");
+    }
+    QVERIFY(::chmod(QFile::encodeName(arquivo).constData(), permissoes) == 0);
+    if (deOutroUsuario)
+        QVERIFY(::chown(QFile::encodeName(arquivo).constData(), 65534, 65534) == 0);
+    qputenv("PCR_CONFIGURACAO", arquivo.toLocal8Bit());
+    qunsetenv("PCR_SENHA_PAPEL");
+    configura();
+    try {
+        m_modulo->DBXConnection.abre();
+        QVERIFY(aceita);
+    } catch (const ErroBanco &e) {
+        QVERIFY2(!aceita, qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(arquivo) && e.mensagem().contains(QLatin1String("chmod 600")), qPrintable(e.mensagem()));
+        QVERIFY(!e.mensagem().contains(BancoTeste::senhaPapel()));
+        QVERIFY(!m_modulo->DBXConnection.conectada());
+    }
+    qunsetenv("PCR_CONFIGURACAO");
 }
 
 QTEST_GUILESS_MAIN(TstConexao)

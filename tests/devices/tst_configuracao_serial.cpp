@@ -1,10 +1,13 @@
 #include "devices/ConfiguracaoSerial.h"
 #include "devices/LeitorSerial.h"
 #include "devices/RotinasLeitor.h"
+#include "platform/Plataforma.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ConfiguracaoSerial)
 
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void linhaDoLeitor2UsaCamposDoLeitor2();
     void pastaConfiguracaoCriadaSempre();
     void pastaQueOutrosEscrevemNaoEUsada();
+    void pastaDeOutroUsuarioNaoBloqueia();
 
 private:
     QTemporaryDir m_temp;
@@ -322,7 +326,7 @@ void TstConfiguracaoSerial::linhaDoLeitor2UsaCamposDoLeitor2()
 
 void TstConfiguracaoSerial::pastaConfiguracaoCriadaSempre()
 {
-    const QString esperada = QDir(m_temp.path()).filePath(QStringLiteral("MEROVANT")) + u'/';
+    const QString esperada = QDir(m_temp.path()).filePath(QStringLiteral("MEROVANT-") + plataforma::idUsuario()) + u'/';
     QDir(esperada).removeRecursively();
     QCOMPARE(PastaConfiguracao(), esperada);
     QVERIFY(QFileInfo(esperada).isDir());
@@ -356,6 +360,27 @@ void TstConfiguracaoSerial::pastaQueOutrosEscrevemNaoEUsada()
     QVERIFY(QFile::setPermissions(pasta, privada));
     CarregarConfiguracaoPorta(leitor, arquivoIni);
     QCOMPARE(leitor.configuracao().velocidade, 1200);
+}
+
+void TstConfiguracaoSerial::pastaDeOutroUsuarioNaoBloqueia()
+{
+    // On a terminal server another user got there first and kept the folder to himself.
+    QDir(PastaConfiguracao()).removeRecursively();
+    const QString deOutro = QDir(m_temp.path()).filePath(QStringLiteral("MEROVANT"));
+    QVERIFY(QDir().mkpath(deOutro));
+    QVERIFY(QFile::setPermissions(deOutro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (plataforma::idUsuario() == QLatin1String("0"))
+        QCOMPARE(::chown(QFile::encodeName(deOutro).constData(), 65534, 65534), 0);
+
+    LeitorSerial leitor(QStringLiteral("ComPort"));
+    ConfiguracaoSerial c;
+    c.velocidade = 4800;
+    leitor.setConfiguracao(c);
+    GravarConfiguracaoPorta(leitor, QString(), QStringLiteral("PORT.INI"));
+    QVERIFY(!PastaConfiguracao().startsWith(deOutro + u'/'));
+    LeitorSerial relido(QStringLiteral("ComPort"));
+    CarregarConfiguracaoPorta(relido, PastaConfiguracao() + QStringLiteral("PORT.INI"));
+    QCOMPARE(relido.configuracao().velocidade, 4800);
 }
 
 QTEST_GUILESS_MAIN(TstConfiguracaoSerial)
