@@ -409,9 +409,10 @@ CREATE INDEX registro_abate_lote ON vorta_pec.registro_abate (id_lote_abate, seq
 CREATE INDEX registro_abate_lote_data ON vorta_pec.registro_abate (id_lote_abate, data_abate);
 -- Ear tag already read (date and lot), badge already read (date).
 CREATE INDEX registro_abate_brinco ON vorta_pec.registro_abate (numero_brinco, data_abate);
--- A badge is registered once per date within the sequence's numbering (what the badge leads to).
+-- A badge is registered once per date within the sequence's numbering (where labels identify the
+-- carcass, CRACHA carries the sequence; an unnumbered sequence 0 gives every label "0000").
 CREATE UNIQUE INDEX registro_abate_cracha ON vorta_pec.registro_abate (cracha, data_abate, empresa_sequencia)
-  WHERE cracha IS NOT NULL;
+  WHERE cracha IS NOT NULL AND NOT (sequencia_abate = 0 AND cracha = '0000');
 -- The real ear tag of an animal without document is registered once per date and lot.
 CREATE UNIQUE INDEX registro_abate_brinco_sem_dia ON vorta_pec.registro_abate (numero_brinco, data_abate, id_lote_abate)
   WHERE id_dia IS NULL AND NOT brinco_pseudo;

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QList>
 
+#include <cstdlib>
+
 TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
 TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
 QPointer<TF_PontoControleRastreabilidade1> F_PontoControleRastreabilidade1;
@@ -22,6 +24,8 @@ namespace {
 AplicacaoBiblioteca *g_instancia = nullptr;
 // Set when the host had no application object and the library made one.
 QApplication *g_aplicacaoPropria = nullptr;
+// Set while the host's own application object is to release the library's objects when it goes.
+bool g_rotinaNaAplicacaoDoHost = false;
 // Modeless stations live until the library is unloaded.
 QList<QPointer<TF_PontoControleRastreabilidade1>> g_estacoesNaoModais;
 
@@ -33,6 +37,16 @@ bool RelogiosConferem(const QDateTime &servidor, const QDateTime &local)
     const qint64 diferenca = servidor.msecsTo(local);
     return diferenca >= -kToleranciaMs && diferenca <= kToleranciaMs;
 }
+
+namespace {
+// The host's application object is being destroyed (the host may end without LibExit and without
+// unloading the library): the library's windows and connection go while it still exists.
+void aoFimDaAplicacaoDoHost()
+{
+    g_rotinaNaAplicacaoDoHost = false;
+    AplicacaoBiblioteca::encerra();
+}
+} // namespace
 
 AplicacaoBiblioteca &AplicacaoBiblioteca::instancia()
 {
@@ -55,11 +69,16 @@ void AplicacaoBiblioteca::inicia()
 {
     if (g_instancia)
         return;
+    // Run at the first export rather than at load, so a host that makes its application object
+    // after loading the library has it used, not a second one made beside it.
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char nome[] = "pontocontrole";
         static char *argv[] = {nome, nullptr};
         g_aplicacaoPropria = new QApplication(argc, argv);
+    } else if (!g_rotinaNaAplicacaoDoHost) {
+        qAddPostRoutine(&aoFimDaAplicacaoDoHost);
+        g_rotinaNaAplicacaoDoHost = true;
     }
     // Load-time tables of the modules first: the EcoTrace mapping lists.
     CriaListasMapeamento();
@@ -69,10 +88,20 @@ void AplicacaoBiblioteca::inicia()
     F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report();
     DefineFormatoDataCurta(QStringLiteral("dd/MM/yyyy"));
+    // A host may end without LibExit and without unloading the library. Exit handlers run in the
+    // reverse order of their registration and before the library's own destructor, so one
+    // registered now releases what was just made while the parts of Qt it uses still exist; on
+    // unloading it runs first as well.
+    std::atexit(&AplicacaoBiblioteca::encerra);
 }
 
 void AplicacaoBiblioteca::encerra()
 {
+    // Unloaded while the host's application object lives on: it must not call into unloaded code.
+    if (g_rotinaNaAplicacaoDoHost) {
+        qRemovePostRoutine(&aoFimDaAplicacaoDoHost);
+        g_rotinaNaAplicacaoDoHost = false;
+    }
     delete g_instancia;
     g_instancia = nullptr;
     delete g_aplicacaoPropria;

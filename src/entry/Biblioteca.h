@@ -15,7 +15,7 @@ class AplicacaoBiblioteca : public QObject
     Q_OBJECT
 public:
     static AplicacaoBiblioteca &instancia();
-    static void inicia();   // load-time start-up
+    static void inicia();   // start-up, run by the first export
     static void encerra();  // unload: destroys what is left
 
     void DBSyncXE(const QString &textoConexao);

@@ -22,7 +22,7 @@ void Ex_F_PontoControleRastreabilidade1(void *, unsigned int modal)
 void LibExit(void) { AplicacaoBiblioteca::instancia().LibExit(); }
 
 namespace {
-// Load and unload of the shared library.
-__attribute__((constructor)) void aoCarregar() { AplicacaoBiblioteca::inicia(); }
+// Unload of the shared library. The start-up runs at the first export (AplicacaoBiblioteca::instancia),
+// once the host has or has not made its application object.
 __attribute__((destructor)) void aoDescarregar() { AplicacaoBiblioteca::encerra(); }
 } // namespace

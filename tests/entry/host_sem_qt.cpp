@@ -1,9 +1,11 @@
 // Loads the station library from a program that has no application object of its own,
-// connects, sets a company and releases the library.
-//   host_sem_qt BIBLIOTECA TEXTO_CONEXAO EMPRESA
+// connects, sets a company and releases the library; with "sai" it ends without LibExit and
+// without unloading the library, as a host that crashes out or forgets them would.
+//   host_sem_qt BIBLIOTECA TEXTO_CONEXAO EMPRESA [sai]
 #include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 int main(int argc, char **argv)
@@ -26,6 +28,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "erro: %s\n", e.what());
         codigo = 1;
     }
+    if (argc > 4 && std::strcmp(argv[4], "sai") == 0)
+        return codigo;
     libExit();
     dlclose(biblioteca);
     return codigo;

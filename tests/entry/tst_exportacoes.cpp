@@ -26,6 +26,8 @@ private Q_SLOTS:
     void relogio();
     void naoModalNaoCompara();
     void hostSemAplicacao();
+    void hostTerminaSemLiberar_data();
+    void hostTerminaSemLiberar();
 
 private:
     QStringList empresas() const;
@@ -213,6 +215,28 @@ void TstExportacoes::hostSemAplicacao()
     QVERIFY(host.waitForFinished(60000));
     QCOMPARE(host.exitCode(), 1);
     QVERIFY(host.readAllStandardError().contains("erro: "));
+}
+
+void TstExportacoes::hostTerminaSemLiberar_data()
+{
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QStringList>("depois");
+    QTest::newRow("sem aplicação, sem LibExit") << QStringLiteral(PCR_HOST_SEM_QT) << QStringList{"12", "sai"};
+    QTest::newRow("aplicação criada depois da carga") << QStringLiteral(PCR_HOST_APLICACAO_TARDIA) << QStringList();
+}
+
+void TstExportacoes::hostTerminaSemLiberar()
+{
+    QFETCH(QString, programa);
+    QFETCH(QStringList, depois);
+    QProcess host;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(ambiente);
+    host.start(programa, QStringList{QStringLiteral(PCR_BIBLIOTECA), m_banco->textoConexao()} + depois);
+    QVERIFY(host.waitForFinished(60000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(host.exitCode() == 0, host.readAllStandardError().constData());
 }
 
 QTEST_MAIN(TstExportacoes)

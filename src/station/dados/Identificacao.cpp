@@ -153,10 +153,12 @@ std::optional<LinhaRegistroAbate> Q_RegistroAbate(const QString &tipo, const QVa
     q.adicionaLinha(QStringLiteral("   AND RA.NUMERO_BRINCO = :NUMERO_BRINCO"));
     q.adicionaLinha(QStringLiteral("   AND RA.DATA_ABATE = :DATA_ABATE"));
     q.adicionaLinha(QStringLiteral("   AND RA.ID_LOTE_ABATE = :ID_LOTE_ABATE"));
-    q.adicionaLinha(QStringLiteral("   AND RA.NUMERO_BRINCO NOT IN (SELECT V.IDENTIFICACAO_SIGLA"));
-    q.adicionaLinha(QStringLiteral("                                  FROM VORTA_PEC.V_SIGLA_IDENT_RASTREABILIDADE V"));
-    q.adicionaLinha(QStringLiteral("                                  JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_DESTINO_ABATE = V.ID_DESTINO_PROCEDENCIA"));
-    q.adicionaLinha(QStringLiteral("                                 WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE)"));
+    // NOT EXISTS, not NOT IN: an acronym left null in the view would make NOT IN match nothing.
+    q.adicionaLinha(QStringLiteral("   AND NOT EXISTS (SELECT 1"));
+    q.adicionaLinha(QStringLiteral("                     FROM VORTA_PEC.V_SIGLA_IDENT_RASTREABILIDADE V"));
+    q.adicionaLinha(QStringLiteral("                     JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_DESTINO_ABATE = V.ID_DESTINO_PROCEDENCIA"));
+    q.adicionaLinha(QStringLiteral("                    WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE"));
+    q.adicionaLinha(QStringLiteral("                      AND V.IDENTIFICACAO_SIGLA = RA.NUMERO_BRINCO)"));
     q.parametro(QStringLiteral("TIPO"), tipo, TipoParametro::Texto);
     q.parametro(QStringLiteral("ID_DIA"), idDia, TipoParametro::Float);
     q.parametro(QStringLiteral("NUMERO_BRINCO"), numeroBrinco, TipoParametro::Texto);
@@ -198,27 +200,37 @@ QVector<LinhaDesclassificacao> Q_Desclassificacao(const QVariant &idLoteAbate, c
         "  JOIN VORTA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE"
         "                                 AND DA.SIGLA = :SIGLA_DESTINO");
 
+    // The reasons and descriptions are joined here: current Oracle servers have no WM_CONCAT.
     Consulta q(ConexaoGlobal());
-    q.setSql(QStringLiteral("SELECT DISTINCT X.MOTIVO, X.RESULTADO_CLASSIFICACAO,"));
-    q.adicionaLinha(QStringLiteral("       SUBSTR(T.MOTIVOS_AB, 1, 40) MOTIVOS_AB, SUBSTR(T.DESCRICAO, 1, 100) DESCRICAO, T.QTDE_LINHAS"));
+    q.setSql(QStringLiteral("SELECT X.MOTIVO, X.RESULTADO_CLASSIFICACAO, X.DESCRICAO"));
     q.adicionaLinha(QStringLiteral("  FROM (") + unidas + QStringLiteral(") X"));
     q.adicionaLinha(desclassificam.arg(QStringLiteral("X")));
-    q.adicionaLinha(QStringLiteral("  CROSS JOIN (SELECT WM_CONCAT(Y.MOTIVO) MOTIVOS_AB, WM_CONCAT(Y.DESCRICAO) DESCRICAO,"));
-    q.adicionaLinha(QStringLiteral("                     MAX(Y.QTDE) QTDE_LINHAS"));
-    q.adicionaLinha(QStringLiteral("                FROM (SELECT DISTINCT Z.MOTIVO, Z.DESCRICAO, COUNT(*) OVER () QTDE"));
-    q.adicionaLinha(QStringLiteral("                        FROM (") + unidas + QStringLiteral(") Z"));
-    q.adicionaLinha(desclassificam.arg(QStringLiteral("Z")));
-    q.adicionaLinha(QStringLiteral("                       ORDER BY Z.MOTIVO) Y) T"));
     q.adicionaLinha(QStringLiteral(" ORDER BY X.MOTIVO, X.RESULTADO_CLASSIFICACAO"));
     q.parametro(QStringLiteral("DIA"), idDia, TipoParametro::Float);
     q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
     q.parametro(QStringLiteral("SIGLA_DESTINO"), siglaDestino, TipoParametro::Texto);
     q.abre();
     QVector<LinhaDesclassificacao> linhas;
-    for (; !q.eof(); q.proximo())
-        linhas << LinhaDesclassificacao{q.campo(QStringLiteral("MOTIVO")), q.campo(QStringLiteral("RESULTADO_CLASSIFICACAO")),
-                                        q.campo(QStringLiteral("MOTIVOS_AB")), q.campo(QStringLiteral("DESCRICAO")),
-                                        q.campo(QStringLiteral("QTDE_LINHAS"))};
+    QStringList motivos, descricoes;
+    qlonglong unidasFiltradas = 0;
+    for (; !q.eof(); q.proximo()) {
+        ++unidasFiltradas;
+        const QVariant motivo = q.campo(QStringLiteral("MOTIVO"));
+        const QVariant resultado = q.campo(QStringLiteral("RESULTADO_CLASSIFICACAO"));
+        if (!motivos.contains(motivo.toString())) {
+            motivos << motivo.toString();
+            descricoes << q.campo(QStringLiteral("DESCRICAO")).toString();
+        }
+        // distinct reason and result, in the statement's order
+        if (linhas.isEmpty() || !variante::iguais(linhas.last().MOTIVO, motivo)
+            || !variante::iguais(linhas.last().RESULTADO_CLASSIFICACAO, resultado))
+            linhas << LinhaDesclassificacao{motivo, resultado, QVariant(), QVariant(), QVariant()};
+    }
+    for (LinhaDesclassificacao &linha : linhas) {
+        linha.MOTIVOS_AB = motivos.join(u',').left(40);
+        linha.DESCRICAO = descricoes.join(u',').left(100);
+        linha.QTDE_LINHAS = unidasFiltradas;
+    }
     return linhas;
 }
 

@@ -5,6 +5,9 @@
 #include "station/dados/Registro.h"
 #include "support/BancoTeste.h"
 
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 // One confirmation's inputs: the window's records, the ticked manual reasons and its routines.
@@ -100,6 +103,17 @@ Cenario cenarioBase()
     return c;
 }
 
+// Another animal of the same lot: document 10102, its own badge, no RFID tag.
+Cenario cenarioOutroAnimal()
+{
+    Cenario c = cenarioBase();
+    c.registro.DIA.idDIA = 10102;
+    c.registro.numeroBrinco = QStringLiteral("1052300112222227");
+    c.registro.numeroCracha = QStringLiteral("000124");
+    c.registro.tagRFID = QVariant();
+    return c;
+}
+
 // Every criterion, the receipt sex, the pre-slaughter anomalies and the manual flag fail.
 void tudoDesclassificado(Cenario &c)
 {
@@ -160,6 +174,10 @@ private Q_SLOTS:
     void falhaDesfazTudo_data();
     void falhaDesfazTudo();
     void duasEstacoesMesmaSequencia();
+    void esperaLimitadaComRegistroBloqueado_data();
+    void esperaLimitadaComRegistroBloqueado();
+    void duplicadoRecusadoPeloBanco_data();
+    void duplicadoRecusadoPeloBanco();
 
 private:
     void calculaSequenciaPor(Cenario &c, Conexao &conexao) const;
@@ -839,10 +857,7 @@ void TstRegistro::duasEstacoesMesmaSequencia()
     m_banco->configura(outra);
 
     Cenario a = cenarioBase();
-    Cenario b = cenarioBase();
-    b.registro.DIA.idDIA = 10102;
-    b.registro.numeroBrinco = QStringLiteral("1052300112222227");
-    b.registro.tagRFID = QVariant();
+    Cenario b = cenarioOutroAnimal();
     calculaSequenciaPor(a, ConexaoGlobal());
 
     // Station B has computed its number and not yet inserted when station A confirms the same
@@ -874,6 +889,102 @@ void TstRegistro::duasEstacoesMesmaSequencia()
     QCOMPARE(b.registro.sequenciaAbate.toInt(), a.registro.sequenciaAbate.toInt() + 1);
     QVERIFY(b.registro.idRegistroAbate.toLongLong() > idFalho);
     QCOMPARE(registrosDeHoje(), 2);
+}
+
+void TstRegistro::esperaLimitadaComRegistroBloqueado_data()
+{
+    // what another session holds while the operator presses F12 (%1: the sequence the station takes)
+    QTest::addColumn<QString>("bloqueio");
+    QTest::newRow("lote em edição") << QStringLiteral("SELECT 1 FROM vorta_pec.lote_abate WHERE id_lote_abate = 101 FOR UPDATE");
+    QTest::newRow("mesma sequência por gravar")
+        << QStringLiteral("INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, id_lote_abate, "
+                          "sequencia_abate) VALUES (990001, current_date, 1, 101, %1)");
+}
+
+void TstRegistro::esperaLimitadaComRegistroBloqueado()
+{
+    QFETCH(QString, bloqueio);
+    Conexao limitada(QStringLiteral("estacao_limitada"), QStringLiteral("QPSQL"));
+    limitada.setAposConectar(&TGlobal_Library::PreparaConexao);
+    limitada.setLimitesEspera(1, 60);
+    m_banco->configura(limitada);
+    Cenario c = cenarioBase();
+    calculaSequenciaPor(c, limitada);
+
+    QSqlDatabase escritorio = QSqlDatabase::cloneDatabase(m_banco->admin(), QStringLiteral("escritorio"));
+    QVERIFY(escritorio.open());
+    QVERIFY(escritorio.transaction());
+    QSqlQuery q(escritorio);
+    QVERIFY2(q.exec(bloqueio.arg(proximaSequencia(limitada, m_hoje).toInt())), qPrintable(q.lastError().text()));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    ResultadoConfirmacao r = confirma(c, limitada);
+    const qint64 espera = relogio.elapsed();
+    escritorio.rollback();
+    q = QSqlQuery();
+    escritorio.close();
+    escritorio = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("escritorio"));
+
+    QVERIFY(!r.confirmado);
+    QVERIFY2(r.mensagemTecnica.contains(QStringLiteral("bloqueado por outra estação ou programa")), qPrintable(r.mensagemTecnica));
+    // the bound (1 s) cut the wait short; the lock itself lasted until the rollback above
+    QVERIFY2(espera < 30000, qPrintable(QString::number(espera)));
+    QCOMPARE(registrosDeHoje(), 0);
+    r = confirma(c, limitada);
+    QVERIFY2(r.confirmado, qPrintable(r.mensagemTecnica));
+}
+
+void TstRegistro::duplicadoRecusadoPeloBanco_data()
+{
+    // Station B identified its animal before station A committed, so its own checks passed.
+    QTest::addColumn<QVariant>("brincoA");
+    QTest::addColumn<QVariant>("brincoB");
+    QTest::addColumn<QVariant>("crachaB");
+    QTest::addColumn<int>("gravados");
+    const QVariant semDocumento = QStringLiteral("1052300119999991");
+    QTest::newRow("mesmo crachá") << QVariant() << QVariant() << QVariant(QStringLiteral("000123")) << 1;
+    QTest::newRow("mesmo brinco sem documento") << semDocumento << semDocumento << QVariant(QStringLiteral("000124")) << 1;
+    QTest::newRow("animal sem brinco duas vezes") << QVariant(QStringLiteral("SB")) << QVariant(QStringLiteral("SB"))
+                                                  << QVariant(QStringLiteral("000124")) << 2;
+}
+
+void TstRegistro::duplicadoRecusadoPeloBanco()
+{
+    QFETCH(QVariant, brincoA);
+    QFETCH(QVariant, brincoB);
+    QFETCH(QVariant, crachaB);
+    QFETCH(int, gravados);
+    Conexao outra(QStringLiteral("outra_estacao"), QStringLiteral("QPSQL"));
+    outra.setAposConectar(&TGlobal_Library::PreparaConexao);
+    m_banco->configura(outra);
+
+    Cenario a = cenarioBase();
+    Cenario b = cenarioOutroAnimal();
+    b.registro.numeroCracha = crachaB;
+    for (auto [cenario, brinco] : {std::pair{&a, brincoA}, std::pair{&b, brincoB}}) {
+        if (brinco.isNull())
+            continue;
+        cenario->registro.DIA.idDIA = QVariant();
+        cenario->registro.numeroBrinco = brinco;
+        cenario->respostas.textoBrinco = brinco.toString();
+    }
+    calculaSequenciaPor(a, ConexaoGlobal());
+    calculaSequenciaPor(b, outra);
+
+    const ResultadoConfirmacao ra = confirma(a, ConexaoGlobal());
+    QVERIFY2(ra.confirmado, qPrintable(ra.mensagemTecnica));
+    const ResultadoConfirmacao rb = confirma(b, outra);
+    QCOMPARE(registrosDeHoje(), gravados);
+    if (gravados == 2) {
+        QVERIFY2(rb.confirmado, qPrintable(rb.mensagemTecnica));
+        return;
+    }
+    QVERIFY(!rb.confirmado);
+    QVERIFY2(rb.mensagemTecnica.contains(QStringLiteral("Registro recusado pelo banco de dados: já existe outro igual")),
+             qPrintable(rb.mensagemTecnica));
+    QVERIFY(!outra.emTransacao());
 }
 
 QTEST_GUILESS_MAIN(TstRegistro)
