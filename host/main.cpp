@@ -30,8 +30,7 @@ int falha(const QString &texto)
 }
 
 // The library's lookup dialogs exist once it has started (at its first export, DBSyncXE); the
-// host reaches them by name through Qt's
-// meta-object system, as the library exports nothing else.
+// host reaches them by name through Qt's meta-object system, as the library exports nothing else.
 int abrePesquisa(const QCommandLineParser &args)
 {
     const bool relatorio = args.isSet(QStringLiteral("pesquisa-relatorio"));
