@@ -1,0 +1,55 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One label of a ZPL stream drawn as the printer would print it, with the bytes it came from.
+struct EtiquetaZpl
+{
+    QImage imagem;       // one dot per pixel at the printer's resolution, black on white
+    qsizetype inicio = 0;  // offset of its ^XA in the stream
+    qsizetype fim = 0;     // offset just past its ^XZ
+    QStringList avisos;    // what was skipped while drawing it
+};
+
+struct ResultadoZpl
+{
+    QList<EtiquetaZpl> etiquetas;
+    QStringList avisos;  // commands skipped and fields not drawn, each said once
+};
+
+// Draws ZPL label formats into images, at the resolution of a label printer. It keeps, like the
+// printer, the graphics downloaded with ~DG between calls, so a graphic package sent earlier
+// shows on later labels (^XG, ^IM). Commands it does not draw are skipped and listed in the
+// warnings; no input makes it fail. Text uses the DejaVu fonts in place of the printer's:
+// font 0 and the other scalable fonts as DejaVu Sans Condensed Bold scaled to the field's height
+// and width, the bitmap fonts A to H as DejaVu Sans Mono in their dot matrix cells, magnified by
+// whole multiples as the printer does. Needs a QGuiApplication (fonts).
+class RenderizadorZpl
+{
+public:
+    static constexpr int LimiteLargura = 3000;      // dots
+    static constexpr int LimiteComprimento = 8000;  // dots
+    static constexpr qsizetype LimiteMemoriaGraficos = 64 * 1024 * 1024;
+
+    explicit RenderizadorZpl(int dpi = 203);
+
+    // The workstation's printer resolution code ("1", "2", "3") in dots per inch; 0 for any other.
+    static int dpiDaResolucao(const QString &codigo);
+
+    int dpi() const { return m_dpi; }
+    ResultadoZpl renderiza(QByteArrayView zpl);
+
+    // Names of the stored graphics (device and extension included, e.g. "R:LOGO.GRF").
+    QStringList graficosArmazenados() const;
+
+private:
+    friend class InterpretadorZpl;
+    int m_dpi;
+    QHash<QString, QImage> m_graficos;
+    qsizetype m_bytesGraficos = 0;
+};
