@@ -164,9 +164,10 @@ void TNumEdit::keyPressEvent(QKeyEvent *evento)
         c = colar;
     else if (tecla == Qt::Key_Backspace)
         c = u'\b';
-    else if (!evento->text().isEmpty() && tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Escape
-             && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab)
-        c = (evento->modifiers() & Qt::ControlModifier) ? QChar(0x01) : evento->text().at(0);
+    else if (!evento->text().isEmpty() && (evento->modifiers() & Qt::ControlModifier))
+        c = QChar(0x01); // another shortcut that types: refused
+    else if (!evento->text().isEmpty() && evento->text().at(0) >= u' ' && evento->text().at(0) != QChar(0x7f))
+        c = evento->text().at(0); // Delete, Escape, Enter and Tab type no character here
 
     // Keys that type nothing (caret movement, Delete, Enter, Tab) are the line edit's own.
     if (c.isNull() || isReadOnly()) {

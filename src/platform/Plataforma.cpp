@@ -1,5 +1,6 @@
 #include "platform/Plataforma.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <utility>
 
 namespace plataforma {
 
@@ -112,11 +114,19 @@ QString idUsuario() { return QString::number(::geteuid()); }
 
 QString pastaTemporaria() { return QDir::tempPath(); }
 
+namespace {
+ObservadorBipe g_observadorBipe = nullptr;
+}
+
+ObservadorBipe observaBipe(ObservadorBipe observador) { return std::exchange(g_observadorBipe, observador); }
+
 void bipe()
 {
-    // The terminal bell is the one sound every Linux session has.
-    std::fputc('\a', stderr);
-    std::fflush(stderr);
+    if (g_observadorBipe)
+        g_observadorBipe();
+    // The desktop's own beep (a bell written to a stream is heard by nobody).
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 bool tocaSom(const QString &arquivoWav)

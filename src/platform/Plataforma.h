@@ -40,8 +40,11 @@ QString idUsuario();
 // Folder for temporary files of this user.
 QString pastaTemporaria();
 
-// The system beep.
+// The desktop's beep. An observer, when set, is told of every beep first.
 void bipe();
+// Sets the beep observer (null: none); returns the one it replaces. Tests count beeps with it.
+using ObservadorBipe = void (*)();
+ObservadorBipe observaBipe(ObservadorBipe observador);
 
 // Plays a wave file; false when it cannot be played (missing file, no player, no sound device).
 bool tocaSom(const QString &arquivoWav);

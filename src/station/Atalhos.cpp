@@ -63,17 +63,31 @@ void TF_PontoControleRastreabilidade1::Mensagem(const QString &texto, const QCol
 
 void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, const QColor &cor, int pontos)
 {
-    lblMensagemTecnica->setText(texto);
-    pintaTexto(lblMensagemTecnica, cor);
+    // A long text (a database error) stays inside its panel: a smaller font first, then cut with
+    // an ellipsis; the whole text is in the tooltip.
     QFont f = lblMensagemTecnica->font();
+    const QRect area = lblMensagemTecnica->contentsRect();
+    const auto cabe = [&](const QString &t) {
+        const QRect ocupado = QFontMetrics(f).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, t);
+        return ocupado.height() <= area.height() && ocupado.width() <= area.width();
+    };
+    QString mostrado = texto;
     f.setPointSize(pontos);
+    for (int p = pontos; p > 7 && !cabe(mostrado); --p)
+        f.setPointSize(p - 1);
+    while (mostrado.size() > 1 && !cabe(mostrado))
+        mostrado = mostrado.left(mostrado.size() - 2) + QChar(0x2026);
     lblMensagemTecnica->setFont(f);
+    lblMensagemTecnica->setText(mostrado);
+    lblMensagemTecnica->setToolTip(mostrado == texto ? QString() : texto);
+    pintaTexto(lblMensagemTecnica, cor);
 }
 
 void TF_PontoControleRastreabilidade1::LimpaMensagens()
 {
     lblMensagem->clear();
     lblMensagemTecnica->clear();
+    lblMensagemTecnica->setToolTip(QString());
 }
 
 void TF_PontoControleRastreabilidade1::abreCampo(QFrame *painel, QWidget *editor)
@@ -105,8 +119,9 @@ void TF_PontoControleRastreabilidade1::limpaProposta(bool brinco, bool meses)
     if (meses)
         lblDescricaoIdadeMeses->clear();
     dblkRaca->LimpaSelecao();
-    DBLkTipificacao->LimpaSelecao();
-    DBLkQualidade->LimpaSelecao();
+    // Typification and quality stay in the record for the next animal: the lists show them.
+    DBLkTipificacao->Mostra(RegistroAbate.Tipificacao.idTipificacao);
+    DBLkQualidade->Mostra(RegistroAbate.Qualidade.idQualidade);
     DesmarcaMotivos();
 }
 
@@ -157,7 +172,7 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
         }
         if (!exigeBrinco())
             break;
-        DBLkTipificacao->Carrega(Q_Tipificacao());
+        DBLkTipificacao->Recarrega(Q_Tipificacao());
         lblMensagemTecnica->clear();
         abreCampo(pnlTipificacao, DBLkTipificacao);
         ConfirmaTipificacao();
@@ -305,7 +320,7 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
         }
         if (!exigeBrinco())
             break;
-        DBLkQualidade->Carrega(Q_Qualidade());
+        DBLkQualidade->Recarrega(Q_Qualidade());
         lblMensagemTecnica->clear();
         abreCampo(pnlQualidade, DBLkQualidade);
         ConfirmaQualidade();

@@ -115,9 +115,7 @@ void TF_PontoControleRastreabilidade1::CarregaGeneros()
     for (const LinhaGenero &g : generos)
         linhas.append({g.ID_ESPECIE_GADO, g.DESCRICAO.toString(), QVariant()});
     // The list keeps showing its gender when the new rows still offer it.
-    const QVariant mostrado = DBLkGenero->Chave();
-    DBLkGenero->Carrega(linhas);
-    DBLkGenero->SelecionaChave(mostrado);
+    DBLkGenero->Recarrega(linhas);
     ConfereGeneroNaLista(RegistroAbate.especie, generos);
 }
 

@@ -29,6 +29,22 @@ ComandoLeitura comNumero(ComandoLeitura::Tipo tipo, const QString &resto)
 
 } // namespace
 
+std::optional<QString> LimpaCodigoLido(const QString &codigo)
+{
+    const auto sobra = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    qsizetype inicio = 0;
+    qsizetype fim = codigo.size();
+    while (inicio < fim && sobra(codigo.at(inicio)))
+        ++inicio;
+    while (fim > inicio && sobra(codigo.at(fim - 1)))
+        --fim;
+    const QString limpo = codigo.mid(inicio, fim - inicio);
+    for (const QChar c : limpo)
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    return limpo;
+}
+
 std::optional<double> LeNumeroComando(const QString &texto)
 {
     QString t = texto.trimmed();

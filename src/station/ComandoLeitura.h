@@ -33,6 +33,13 @@ struct ComandoLeitura
     QString texto;
 };
 
+// A read code without the blanks and control characters around it (a NUL, the STX/ETX framing a
+// reader leaves when only its end string is configured); none when a control character is left
+// inside it, which no code of the station holds.
+std::optional<QString> LimpaCodigoLido(const QString &codigo);
+// The refusal of such a code on the main line.
+inline constexpr char MensagemCodigoComControle[] = "Leitura inválida: código com caracteres de controle!";
+
 // Interprets a read code; blanks around it are ignored.
 ComandoLeitura InterpretaLeitura(const QString &codigo);
 

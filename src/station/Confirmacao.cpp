@@ -14,9 +14,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -49,27 +53,110 @@ bool TF_PontoControleRastreabilidade1::VerificaRFIDLote()
 
 void TF_PontoControleRastreabilidade1::btnConfirmaClick()
 {
-    // The grid and the reader's final step follow every path; an error (before the transaction,
-    // or from the grid itself) still reaches the framework afterwards.
+    // Input that comes while a confirmation runs is queued (emOrdem, eventFilter), so a call
+    // from inside one can only be a step of it: a second confirmation never starts there.
+    if (m_confirmando)
+        return;
     std::exception_ptr erro;
-    try {
-        confirmaAnimal();
-    } catch (...) {
-        erro = std::current_exception();
-    }
-    try {
-        AtualizaSequenciasGeradas();
-    } catch (...) {
-        if (!erro)
+    {
+        struct Fim
+        {
+            bool &confirmando;
+            ~Fim() { confirmando = false; }
+        } fim{m_confirmando};
+        m_confirmando = true;
+        try {
+            confirmaAnimal();
+        } catch (...) {
             erro = std::current_exception();
+        }
+        // The reader's final step follows every path.
+        if (EhTexto(Parametros.tipo_leitor, QStringLiteral("L"))) {
+            operacaoTela.atalhoAcionado = AtalhoF2;
+            try {
+                ExecutaAtalho();
+            } catch (...) {
+                if (!erro)
+                    erro = std::current_exception();
+            }
+        }
     }
-    if (EhTexto(Parametros.tipo_leitor, QStringLiteral("L"))) {
-        operacaoTela.atalhoAcionado = AtalhoF2;
-        ExecutaAtalho();
-    }
+    // What was held back runs once this event is done, as it would have had it come later.
+    if (!m_pendentes.isEmpty())
+        QTimer::singleShot(0, this, [this] { executaPendentes(); });
+    // An error before the transaction, or from the grid, reaches the framework afterwards.
     if (erro)
         std::rethrow_exception(erro);
 }
+
+void TF_PontoControleRastreabilidade1::emOrdem(std::function<void()> rotina)
+{
+    if (entradaEspera())
+        m_pendentes.append(std::move(rotina));
+    else
+        rotina();
+}
+
+void TF_PontoControleRastreabilidade1::executaPendentes()
+{
+    // One drain at a time: an item that lets events run must not start the next item inside it.
+    if (m_drenando)
+        return;
+    m_drenando = true;
+    while (!m_confirmando && !m_pendentes.isEmpty()) {
+        const std::function<void()> rotina = m_pendentes.takeFirst();
+        rotina();
+    }
+    m_drenando = false;
+}
+
+bool TF_PontoControleRastreabilidade1::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento != m_eventoLiberado && entradaEspera() && objeto->isWidgetType()) {
+        const QEvent::Type tipo = evento->type();
+        const bool tecla = tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease;
+        const bool clique = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease
+                            || tipo == QEvent::MouseButtonDblClick;
+        auto *alvo = static_cast<QWidget *>(objeto);
+        if ((tecla || clique) && alvo->window() == this) {
+            const std::shared_ptr<QEvent> copia(evento->clone());
+            const QPointer<QWidget> destino(alvo);
+            m_pendentes.append([this, copia, destino, tecla] {
+                // A key goes where the keyboard is now, as if typed after the confirmation; a
+                // click stays on the control it was aimed at.
+                QWidget *receptor = destino.data();
+                if (tecla) {
+                    receptor = QApplication::focusWidget();
+                    if (!receptor || receptor->window() != this)
+                        receptor = this;
+                }
+                if (!receptor)
+                    return;
+                const QEvent *anterior = std::exchange(m_eventoLiberado, copia.get());
+                QCoreApplication::sendEvent(receptor, copia.get());
+                m_eventoLiberado = anterior;
+            });
+            return true;
+        }
+    }
+    return TCF_Single_Form7::eventFilter(objeto, evento);
+}
+
+namespace {
+
+// What the insert takes from the screen and the records, to tell whether the animal changed
+// between the checks and the insert.
+QVariantList animalNaTela(const TF_PontoControleRastreabilidade1 &e)
+{
+    const TRegistroAbate &r = e.RegistroAbate;
+    return {e.edtBrinco->text(),      e.operacaoTela.leuBrinco,      r.idLoteAbate,
+            r.DIA.idDIA,              r.tagRFID,                     r.numeroCracha,
+            r.sexo.value,             r.idade.idFaixa,               r.raca.idRaca,
+            r.especie.idEspecieGado,  r.id_recebimento_gado,         r.Tipificacao.idTipificacao,
+            r.Qualidade.idQualidade};
+}
+
+} // namespace
 
 void TF_PontoControleRastreabilidade1::confirmaAnimal()
 {
@@ -98,6 +185,11 @@ void TF_PontoControleRastreabilidade1::confirmaAnimal()
         BuscaFaixaIdade();
 
     GanchosConfirmacao ganchos;
+    const QVariantList validado = animalNaTela(*this);
+    ganchos.confereAnimal = [this, validado] {
+        if (animalNaTela(*this) != validado)
+            throw Excecao(QStringLiteral("O animal na tela mudou durante a confirmação; confira e confirme de novo."));
+    };
     ganchos.calculaSequenciaAbate = [this] { CalculaSequenciaAbate(); };
     ganchos.enviaCorrelacionamento = [this] {
         if (!Q_TestaMetodo.ativa())
@@ -115,19 +207,43 @@ void TF_PontoControleRastreabilidade1::confirmaAnimal()
                       dblkDesclassificacao->Marcados(), ganchos);
 
     if (resultado.confirmado) {
-        operacaoTela.atalhoAcionado = AtalhoProximoAnimal;
-        ExecutaAtalho();
-        LimpaRFID();
-        Mensagem(QStringLiteral("CONFIRMADO!"), lblMensagem->palette().color(QPalette::WindowText));
-        return;
+        // What was registered, for the operator to check the carcass against (the next-animal
+        // step clears the record).
+        const QString registrado = QStringLiteral("Registrado: Sequência %1 - Resultado %2")
+                                       .arg(TextoValor(RegistroAbate.sequenciaAbate),
+                                            TextoValor(RegistroAbate.resultadoClassificacao));
+        // The registration is committed: a failure of the next-animal step does not undo it,
+        // so it is told on the technical line and "CONFIRMADO!" still shows.
+        QString falhaProximo;
+        try {
+            operacaoTela.atalhoAcionado = AtalhoProximoAnimal;
+            ExecutaAtalho();
+            LimpaRFID();
+        } catch (const Abortar &) {
+        } catch (const Excecao &e) {
+            falhaProximo = e.mensagem();
+        } catch (const std::exception &e) {
+            falhaProximo = QString::fromUtf8(e.what());
+        }
+        if (LoteEncerrado(RegistroAbate))
+            Mensagem(QStringLiteral("CONFIRMADO! LOTE ENCERRADO!"), cores::Vermelho);
+        else
+            Mensagem(QStringLiteral("CONFIRMADO!"));
+        if (falhaProximo.isEmpty())
+            MensagemTecnica(registrado);
+        else
+            MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + falhaProximo);
+    } else {
+        // The animal stays on screen with the values of the attempt; the next F12 starts over.
+        if (resultado.mensagem) {
+            Mensagem(resultado.mensagem->texto, resultado.mensagem->cor);
+            operacaoTela.atalhoAcionado = resultado.mensagem->campo;
+            DestacaAtalho();
+        }
+        MensagemTecnica(resultado.mensagemTecnica, Qt::white, 11);
     }
-    // The animal stays on screen with the values of the attempt; the next F12 starts over.
-    if (resultado.mensagem) {
-        Mensagem(resultado.mensagem->texto, resultado.mensagem->cor);
-        operacaoTela.atalhoAcionado = resultado.mensagem->campo;
-        DestacaAtalho();
-    }
-    MensagemTecnica(resultado.mensagemTecnica, Qt::white, 11);
+    // Only an attempt changes the day's sequences.
+    AtualizaSequenciasGeradas();
 }
 
 void TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()

@@ -72,6 +72,7 @@ private:
 void TF_PontoControleRastreabilidade1::vigiaTeclasEditores()
 {
     auto *filtro = new FiltroTeclas(this);
+    m_filtroTeclas = filtro;
     for (QWidget *editor : {static_cast<QWidget *>(edtBrinco), static_cast<QWidget *>(edtSexo),
                             static_cast<QWidget *>(edtIdade)})
         editor->installEventFilter(filtro);
@@ -113,9 +114,15 @@ bool TF_PontoControleRastreabilidade1::teclaDigitada(QWidget *editor, QKeyEvent 
         operacaoTela.brincoManual = 1;
         return false;
     }
-    if (editor == edtSexo) {
-        if (c.isNull())
+    if (editor == edtSexo || editor == edtIdade) {
+        // Only the characters these fields take reach them: Backspace edits and Tab moves on;
+        // Delete, Escape, shortcuts (paste among them) and every other key are swallowed.
+        if (key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return false;
+        if (c.isNull() || (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return true;
+        if (editor == edtIdade)
+            return letraAscii(c);
         const QChar letra = c.toUpper();
         if (letra == u'F' || letra == u'M') {
             edtSexo->setText(QString(letra));
@@ -123,8 +130,6 @@ bool TF_PontoControleRastreabilidade1::teclaDigitada(QWidget *editor, QKeyEvent 
         }
         return true;
     }
-    if (editor == edtIdade)
-        return !c.isNull() && letraAscii(c);
 
     // The lists (the manual-reason check list has no type-ahead).
     QString *pesquisa = pesquisaDaLista(editor);

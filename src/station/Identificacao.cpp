@@ -3,6 +3,7 @@
 
 #include "devices/LeitoresEstacao.h"
 #include "forms/Caixas.h"
+#include "station/ComandoLeitura.h"
 #include "station/Cores.h"
 #include "station/RegrasTela.h"
 #include "station/TListaConsulta.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-// A message of the identification rules on the main line; some keep the line's colour.
+// A message of the identification rules on the main line, in its own colour.
 void mostraMensagem(TF_PontoControleRastreabilidade1 *estacao, const MensagemTela &mensagem)
 {
     switch (mensagem.cor) {
@@ -26,9 +27,6 @@ void mostraMensagem(TF_PontoControleRastreabilidade1 *estacao, const MensagemTel
         break;
     case CorMensagem::Branca:
         estacao->Mensagem(mensagem.texto, Qt::white);
-        break;
-    case CorMensagem::Inalterada:
-        estacao->Mensagem(mensagem.texto, estacao->lblMensagem->palette().color(QPalette::WindowText));
         break;
     }
 }
@@ -54,10 +52,8 @@ void TF_PontoControleRastreabilidade1::mostraProposta()
     edtIdade->setText(TextoValor(RegistroAbate.idade.codigoFaixa));
     lblDescricaoIdadeMeses->setText(TextoValor(RegistroAbate.idade.meses));
     edtSexo->setText(TextoValor(RegistroAbate.sexo.value));
-    if (!dblkRaca->SelecionaChave(RegistroAbate.raca.idRaca))
-        dblkRaca->LimpaSelecao();
-    if (!DBLkGenero->SelecionaChave(RegistroAbate.especie.idEspecieGado))
-        DBLkGenero->LimpaSelecao();
+    dblkRaca->Mostra(RegistroAbate.raca.idRaca);
+    DBLkGenero->Mostra(RegistroAbate.especie.idEspecieGado);
 }
 
 void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
@@ -67,7 +63,16 @@ void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
     // The pen values reopen the ear-tag field; what it shows stays.
     const Marca reabrindo(m_reabrindoBrinco);
 
-    const ResultadoBrinco r = ::ProcessaBrinco(RegistroAbate, operacaoTela, SiglaRastreabilidade, DataAbate(), texto);
+    ResultadoBrinco r;
+    try {
+        r = ::ProcessaBrinco(RegistroAbate, operacaoTela, SiglaRastreabilidade, DataAbate(), texto);
+    } catch (...) {
+        // A lookup failed: the ear tag is not accepted, and the screen says so before the error.
+        Mensagem(MensagemBrincoNaoAceito, cores::Vermelho);
+        PintaDesclassificacoes();
+        AtualizaConfirmacao();
+        throw;
+    }
     if (r.recarregaGeneros)
         CarregaGeneros();
     if (r.mostraProposta)
@@ -86,8 +91,7 @@ void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
         ExecutaAtalho();
     }
     if (r.racaCurral) {
-        if (!dblkRaca->SelecionaChave(*r.racaCurral))
-            dblkRaca->LimpaSelecao();
+        dblkRaca->Mostra(*r.racaCurral);
         ValidaRaca();
         ExecutaAtalho();
     }
@@ -156,7 +160,15 @@ void TF_PontoControleRastreabilidade1::FechaListas()
 
 // ---- RFID -----------------------------------------------------------------------------------
 
-void TF_PontoControleRastreabilidade1::ComDataPacketRFIDPacket(const QString &texto) { ProcessaLeituraRFID(texto); }
+void TF_PontoControleRastreabilidade1::ComDataPacketRFIDPacket(const QString &texto)
+{
+    const std::optional<QString> codigo = LimpaCodigoLido(texto);
+    if (!codigo) {
+        Mensagem(QString::fromUtf8(MensagemCodigoComControle), cores::Vermelho);
+        return;
+    }
+    ProcessaLeituraRFID(*codigo);
+}
 
 QString TF_PontoControleRastreabilidade1::LimpaIdentificadorRFID(const QString &texto) const
 {

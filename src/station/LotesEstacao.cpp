@@ -122,10 +122,12 @@ void TF_PontoControleRastreabilidade1::LimpaAnimal()
     LimpaAnimalRegistro(RegistroAbate, operacaoTela, limpaProposta);
     if (limpaProposta) {
         dblkRaca->LimpaSelecao();
-        DBLkGenero->LimpaSelecao();
-        dblkCarimbo->LimpaSelecao();
-        DBLkTipificacao->LimpaSelecao();
-        DBLkQualidade->LimpaSelecao();
+        // Gender, stamp, typification and quality stay in the record for the next animal (the
+        // confirmation registers them): the lists show them rather than hide them.
+        DBLkGenero->Mostra(RegistroAbate.especie.idEspecieGado);
+        dblkCarimbo->Mostra(RegistroAbate.id_recebimento_gado);
+        DBLkTipificacao->Mostra(RegistroAbate.Tipificacao.idTipificacao);
+        DBLkQualidade->Mostra(RegistroAbate.Qualidade.idQualidade);
         edtCracha->setText(QStringLiteral("?"));
         edtSexo->clear();
         edtIdade->clear();

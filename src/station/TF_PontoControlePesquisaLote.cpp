@@ -52,6 +52,9 @@ TF_PontoControlePesquisaLote::TF_PontoControlePesquisaLote(QWidget *dono) : TCF_
     B_Ok->setFont(B_Sair->font());
     B_Ok->setPalette(B_Sair->palette());
     connect(B_Ok, &QToolButton::clicked, this, [this] { B_OkClick(B_Ok); });
+    // The key in the caption makes it wider than the frame's buttons: room for the whole caption.
+    for (QToolButton *botao : {B_Sair, B_Ok})
+        botao->setFixedWidth(qMax(botao->width(), botao->sizeHint().width()));
 
     m_modelo = new QStandardItemModel(0, int(std::size(kColunas)), this);
     for (int c = 0; c < int(std::size(kColunas)); ++c)

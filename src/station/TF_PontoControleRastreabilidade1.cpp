@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -178,7 +179,8 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
     TimerLimpaMensagem->setObjectName(QStringLiteral("TimerLimpaMensagem"));
     TimerLimpaMensagem->setInterval(2000);
     TimerLimpaMensagem->setSingleShot(true);
-    connect(TimerLimpaMensagem, &QTimer::timeout, this, [this] { protegido([this] { TimerLimpaMensagemTimer(); }); });
+    connect(TimerLimpaMensagem, &QTimer::timeout, this,
+            [this] { emOrdem([this] { protegido([this] { TimerLimpaMensagemTimer(); }); }); });
 
     connect(btnConfirma, &QPushButton::clicked, this, [this] { protegido([this] { btnConfirmaClick(); }); });
 
@@ -187,10 +189,12 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
     ComPortRFID = new LeitorSerial(QStringLiteral("ComPortRFID"), this);
     ComLed1->acompanha(ComPort);
     ComLedRFID->acompanha(ComPortRFID);
-    connect(ComPort, &Leitor::pacote, this,
-            [this](const QString &texto) { protegido([&] { ComDataPacketPacket(texto); }); });
-    connect(ComPortRFID, &Leitor::pacote, this,
-            [this](const QString &texto) { protegido([&] { ComDataPacketRFIDPacket(texto); }); });
+    connect(ComPort, &Leitor::pacote, this, [this](const QString &texto) {
+        emOrdem([this, texto] { protegido([&] { ComDataPacketPacket(texto); }); });
+    });
+    connect(ComPortRFID, &Leitor::pacote, this, [this](const QString &texto) {
+        emOrdem([this, texto] { protegido([&] { ComDataPacketRFIDPacket(texto); }); });
+    });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { protegido([this] { B_PortaClick(); }); });
     connect(btnLeitorRFID, &QToolButton::clicked, this, [this] { protegido([this] { btnLeitorRFIDClick(); }); });
 
@@ -217,7 +221,14 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
     setFocus(Qt::OtherFocusReason);
 }
 
-TF_PontoControleRastreabilidade1::~TF_PontoControleRastreabilidade1() = default;
+TF_PontoControleRastreabilidade1::~TF_PontoControleRastreabilidade1()
+{
+    // The editors are destroyed after this body, and their focus and key events would reach
+    // filters that call into a window whose members are gone.
+    delete m_filtroEditores;
+    delete m_filtroTeclas;
+    m_pendentes.clear();
+}
 
 void TF_PontoControleRastreabilidade1::montaBarra()
 {
@@ -385,6 +396,9 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
     pnlEdtIdade->setFrameShape(QFrame::NoFrame);
     edtIdade = edicao(pnlEdtIdade, QStringLiteral("edtIdade"), {0, 0, 92, 34}, 18);
     edtIdade->setAlignment(Qt::AlignCenter);
+    // Text pasted or dropped into the sex and age fields obeys the same letters as typed keys.
+    edtSexo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[FM]?")), edtSexo));
+    edtIdade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^A-Za-z]*")), edtIdade));
     Label2 = rotulo(pnlFaixaSexoIdade, QStringLiteral("Label2"), QStringLiteral("Idade Meses"), {416, 4, 88, 16}, topo);
     lblDescricaoIdadeMeses = rotulo(pnlFaixaSexoIdade, QStringLiteral("lblDescricaoIdadeMeses"), QString(),
                                     {416, 22, 88, 40}, valor, Qt::AlignCenter);
@@ -532,10 +546,12 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
     gridSequenciaGerada->verticalHeader()->hide();
     gridSequenciaGerada->verticalHeader()->setDefaultSectionSize(20);
     gridSequenciaGerada->setFont(fonte(9, false));
-    const int larguras[] = {48, 40, 132, 80, 80, 40};
+    // Every column as wide as its longest text (a 16-digit ear tag, "MAIOR DE 48 MESES"); the
+    // age band takes what is left.
+    const int larguras[] = {40, 34, 124, 74, 0, 38};
     for (int i = 0; i < 6; ++i)
         gridSequenciaGerada->setColumnWidth(i, larguras[i]);
-    gridSequenciaGerada->horizontalHeader()->setStretchLastSection(true);
+    gridSequenciaGerada->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     vertical->addWidget(gridSequenciaGerada, 1);
 }
 

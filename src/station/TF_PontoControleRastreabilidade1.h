@@ -10,7 +10,10 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QRect>
+
+#include <functional>
 
 class QFrame;
 class QKeyEvent;
@@ -151,6 +154,9 @@ public:
 
     // --- confirmation (Confirmacao.cpp) --------------------------------------------------------
     void btnConfirmaClick();
+    // A confirmation is running: keys, clicks, reader packets and the message timer that come
+    // meanwhile wait for its end and are then handled in the order they came.
+    bool Confirmando() const { return m_confirmando; }
     // The RFID identifier (if any) is not yet registered in the lot. On false the identifier is
     // dropped, the RFID field turns red with "O Identificador RFID já foi lido neste lote!" and
     // the clearing timer runs. Also the last step of an RFID reading.
@@ -275,6 +281,8 @@ protected:
     // The show handler runs before the window appears, so its failures reach whoever shows it.
     void setVisible(bool visivel) override;
     void closeEvent(QCloseEvent *evento) override;
+    // Holds back the window's keys and clicks while a confirmation runs (see Confirmando()).
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void montaBarra();
@@ -303,6 +311,11 @@ private:
 
     // The checks and the registration's transaction of btnConfirmaClick, without its final step.
     void confirmaAnimal();
+    // Runs an input's routine now, or queues it behind a running confirmation and the input
+    // already waiting, so that nothing runs inside a confirmation and the order holds.
+    void emOrdem(std::function<void()> rotina);
+    bool entradaEspera() const { return m_confirmando || !m_pendentes.isEmpty(); }
+    void executaPendentes();
 
     // The editors' own keys before the editor sees them: letter filters, type-ahead and the
     // ear tag typed by hand (Editores.cpp). True when the key was swallowed.
@@ -331,6 +344,14 @@ private:
     bool m_saidaMotivosPendente = false;
     // The ear-tag field reopened while a reading is processed is not entered anew (its text stays).
     bool m_reabrindoBrinco = false;
+    bool m_confirmando = false;
+    bool m_drenando = false;
+    QList<std::function<void()>> m_pendentes;
+    // The held-back event being delivered now: it passes the filter.
+    const QEvent *m_eventoLiberado = nullptr;
+    // The filters on the editors, removed first when the window goes.
+    QObject *m_filtroEditores = nullptr;
+    QObject *m_filtroTeclas = nullptr;
 };
 
 template<typename F>

@@ -38,6 +38,19 @@ QVariant TListaConsulta::Texto() const
 
 bool TListaConsulta::SelecionaChave(const QVariant &chave) { return seleciona(chave, PapelChave); }
 
+void TListaConsulta::Recarrega(const QVector<LinhaLista> &linhas)
+{
+    const QVariant mostrada = Chave();
+    Carrega(linhas);
+    SelecionaChave(mostrada);
+}
+
+void TListaConsulta::Mostra(const QVariant &chave)
+{
+    if (!SelecionaChave(chave))
+        LimpaSelecao();
+}
+
 bool TListaConsulta::SelecionaCodigo(const QVariant &codigo) { return seleciona(codigo, PapelCodigo); }
 
 bool TListaConsulta::ListaAberta() const { return view() && view()->isVisible(); }

@@ -14,6 +14,8 @@ public:
 
     // Replaces the rows; the list then shows nothing.
     void Carrega(const QVector<LinhaLista> &linhas);
+    // Replaces the rows and keeps showing the row it showed, when the new rows still have it.
+    void Recarrega(const QVector<LinhaLista> &linhas);
     // The current row's key and text; missing without a current row.
     QVariant Chave() const;
     QVariant Texto() const;
@@ -22,6 +24,8 @@ public:
     bool SelecionaChave(const QVariant &chave);
     bool SelecionaCodigo(const QVariant &codigo);
     void LimpaSelecao() { setCurrentIndex(-1); }
+    // Shows the row with that key, or nothing when it is missing or not in the list.
+    void Mostra(const QVariant &chave);
     bool ListaAberta() const;
 
 private:

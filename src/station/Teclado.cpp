@@ -9,6 +9,7 @@
 #include "forms/Caixas.h"
 #include "forms/TNumEdit.h"
 #include "station/ComandoLeitura.h"
+#include "station/Cores.h"
 #include "station/RegrasTela.h"
 #include "station/TListaConsulta.h"
 #include "station/TListaVerificacao.h"
@@ -106,10 +107,15 @@ void TF_PontoControleRastreabilidade1::ComDataPacketPacket(const QString &texto)
     TrataLeitura(texto);
 }
 
-void TF_PontoControleRastreabilidade1::TrataLeitura(const QString &codigo)
+void TF_PontoControleRastreabilidade1::TrataLeitura(const QString &lido)
 {
     LimpaMensagens();
-    const ComandoLeitura comando = InterpretaLeitura(codigo);
+    const std::optional<QString> codigo = LimpaCodigoLido(lido);
+    if (!codigo) {
+        Mensagem(QString::fromUtf8(MensagemCodigoComControle), cores::Vermelho);
+        return;
+    }
+    const ComandoLeitura comando = InterpretaLeitura(*codigo);
     const auto entra = [this](qint32 atalho) {
         operacaoTela.atalhoAcionado = atalho;
         ExecutaAtalho();
@@ -233,6 +239,7 @@ private:
 void TF_PontoControleRastreabilidade1::vigiaEditores()
 {
     auto *filtro = new FiltroEditores(this);
+    m_filtroEditores = filtro;
     for (QWidget *editor : std::as_const(m_editores))
         editor->installEventFilter(filtro);
 }
@@ -287,8 +294,12 @@ bool TF_PontoControleRastreabilidade1::filtraEditor(QWidget *editor, QEvent *eve
                 QChar caractere(u'\r');
                 FormKeyPress(this, caractere);
             }
-            return true;
+            usada = true;
         }
+        // A key that left the keyboard in this editor (F2 in the ear tag) gives it back to the
+        // editor: with the form previewing keys, what is typed next would never reach it.
+        if (m_editorAtivo == editor && QApplication::focusWidget() == editor)
+            SetKeyPreview(false);
         return usada;
     }
     default:

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -114,6 +115,26 @@ void EstacaoTeste::registra(int idRegistro, int empresa, int idLote, int sequenc
                          .arg(brinco.isNull() ? QStringLiteral("T%1").arg(idRegistro) : brinco)
                          .arg(idLote)
                          .arg(sequencia));
+}
+
+void EstacaoTeste::animalPronto(TF_PontoControleRastreabilidade1 *e, const QString &brinco)
+{
+    TRegistroAbate &r = e->RegistroAbate;
+    r.numeroBrinco = brinco;
+    e->edtBrinco->setText(brinco);
+    e->operacaoTela.leuBrinco = true;
+    r.numeroCracha = QStringLiteral("0042");
+    e->edtCracha->setText(QStringLiteral("0042"));
+    e->operacaoTela.leuCracha = true;
+    r.sexo.value = QStringLiteral("M");
+    e->edtSexo->setText(QStringLiteral("M"));
+    r.idade.idFaixa = 3;
+    r.idade.codigoFaixa = QStringLiteral("3");
+    r.idade.faixaInicial = 25;
+    r.idade.faixaFinal = 36;
+    e->edtIdade->setText(QStringLiteral("3"));
+    r.tagRFID = QStringLiteral("982000000000042");
+    e->edtIdentificadorRFID->setText(QStringLiteral("982000000000042"));
 }
 
 QColor EstacaoTeste::fundo(const QWidget *w) { return w->palette().color(QPalette::Window); }

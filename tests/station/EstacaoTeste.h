@@ -53,6 +53,12 @@ public:
     void registra(int idRegistro, int empresa, int idLote, int sequencia, const QDate &data,
                   const QString &brinco = QString());
 
+    // Company 2's first animal of lot 12 as identification and classification leave it: ear tag
+    // (a document of the lot unless given), badge "0042", sex "M", age band 3, RFID tag
+    // 982000000000042, nothing against it.
+    static void animalPronto(TF_PontoControleRastreabilidade1 *e,
+                             const QString &brinco = QStringLiteral("1052300213030307"));
+
     // Colours a test reads back.
     static QColor fundo(const QWidget *w);
     static QColor corTexto(const QWidget *w);

@@ -27,26 +27,9 @@ EstacaoTeste *g_estacao = nullptr;
 
 const QString brincoDemo = QStringLiteral("1052300213030307"); // a document of company 2's lot 12 (UE)
 
-// Company 2's first animal of lot 12, as identification and classification leave it: ear tag,
-// badge, sex and age entered, nothing against it.
 void animal(TF_PontoControleRastreabilidade1 *e, const QString &brinco = brincoDemo)
 {
-    TRegistroAbate &r = e->RegistroAbate;
-    r.numeroBrinco = brinco;
-    e->edtBrinco->setText(brinco);
-    e->operacaoTela.leuBrinco = true;
-    r.numeroCracha = QStringLiteral("0042");
-    e->edtCracha->setText(QStringLiteral("0042"));
-    e->operacaoTela.leuCracha = true;
-    r.sexo.value = QStringLiteral("M");
-    e->edtSexo->setText(QStringLiteral("M"));
-    r.idade.idFaixa = 3;
-    r.idade.codigoFaixa = QStringLiteral("3");
-    r.idade.faixaInicial = 25;
-    r.idade.faixaFinal = 36;
-    e->edtIdade->setText(QStringLiteral("3"));
-    r.tagRFID = QStringLiteral("982000000000042");
-    e->edtIdentificadorRFID->setText(QStringLiteral("982000000000042"));
+    EstacaoTeste::animalPronto(e, brinco);
 }
 
 int contagem(const QString &sql) { return g_banco->valor(sql).toInt(); }
@@ -77,6 +60,7 @@ private Q_SLOTS:
     void modoManualBuscaSoAFaixa();
     void falhaEmCadaPasso_data();
     void falhaEmCadaPasso();
+    void falhaAposOCommit();
     void leitorDeTecladoVoltaAoBrinco_data();
     void leitorDeTecladoVoltaAoBrinco();
 
@@ -204,6 +188,9 @@ void TstEstacaoConfirmacao::recusas()
     animal(e);
     ajuste(e);
     const QString seqAntes = e->lblDescricaoSeqAbate->text();
+    const int gradeAntes = e->Q_SequenciaGerada->rowCount();
+    // another workstation registers meanwhile: a refusal does not reread the grid
+    m_f->registra(900050, 2, 201, 50, m_f->hoje());
 
     m_f->tecla(Qt::Key_F12);
 
@@ -211,7 +198,8 @@ void TstEstacaoConfirmacao::recusas()
     QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), cor);
     QCOMPARE(e->operacaoTela.atalhoAcionado, campo);
     QCOMPARE(EstacaoTeste::fundo(e->PainelAtalho(campo)), cores::Amarelo);
-    QCOMPARE(registrosDeHoje(), 0);
+    QCOMPARE(registrosDeHoje(), 1);
+    QCOMPARE(e->Q_SequenciaGerada->rowCount(), gradeAntes);
     QVERIFY(e->RegistroAbate.idRegistroAbate.isNull());
     QCOMPARE(e->lblDescricaoSeqAbate->text(), seqAntes);
     QVERIFY(e->lblMensagemTecnica->text().isEmpty());
@@ -272,7 +260,8 @@ void TstEstacaoConfirmacao::confirmaEPassaAoProximo()
 
     QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
     QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), QColor(Qt::white));
-    QVERIFY(e->lblMensagemTecnica->text().isEmpty());
+    // what was registered, to check the carcass against
+    QCOMPARE(e->lblMensagemTecnica->text(), QStringLiteral("Registrado: Sequência 1 - Resultado EX"));
 
     QSqlQuery q(g_banco->admin());
     QVERIFY(q.exec(QStringLiteral(
@@ -461,7 +450,8 @@ void TstEstacaoConfirmacao::falhaEmCadaPasso()
     conserto(e);
     m_f->tecla(Qt::Key_F12);
     QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
-    QVERIFY(e->lblMensagemTecnica->text().isEmpty());
+    QVERIFY2(e->lblMensagemTecnica->text().startsWith(QStringLiteral("Registrado: Sequência 1 - Resultado ")),
+             qPrintable(e->lblMensagemTecnica->text()));
     QCOMPARE(registrosDeHoje(), 1);
     const qlonglong idNovo = g_banco->valor(QStringLiteral("SELECT id_registro_abate FROM vorta_pec.registro_abate "
                                                            "WHERE data_abate >= current_date")).toLongLong();
@@ -473,6 +463,29 @@ void TstEstacaoConfirmacao::falhaEmCadaPasso()
                  .toString(),
              historico);
     QCOMPARE(e->Q_SequenciaGerada->rowCount(), 1);
+}
+
+// The registration is committed and the next-animal step fails (the schedule's next lot cannot
+// be read): "CONFIRMADO!" still shows, the failure goes to the technical line, not to a box.
+void TstEstacaoConfirmacao::falhaAposOCommit()
+{
+    auto *e = abre();
+    animal(e);
+    g_banco->executa(QStringLiteral("ALTER VIEW vorta_pec.v_sigla_ident_rastreabilidade RENAME TO v_sigla_fora"));
+    const auto restaura = qScopeGuard([] {
+        g_banco->executa(QStringLiteral("ALTER VIEW vorta_pec.v_sigla_fora RENAME TO v_sigla_ident_rastreabilidade"));
+    });
+    {
+        CaixasRoteiro caixas; // no box
+        m_f->tecla(Qt::Key_F12);
+    }
+    QCOMPARE(registrosDeHoje(), 1);
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    QVERIFY2(e->lblMensagemTecnica->text().startsWith(QStringLiteral("Mensagem Técnica: ")),
+             qPrintable(e->lblMensagemTecnica->text()));
+    QVERIFY2(e->lblMensagemTecnica->text().contains(QStringLiteral("v_sigla_ident_rastreabilidade")),
+             qPrintable(e->lblMensagemTecnica->text()));
+    QVERIFY(!ConexaoGlobal().emTransacao());
 }
 
 // ---- The keyboard-wedge reader's final step --------------------------------------------------

@@ -14,6 +14,8 @@ class TstRegrasEstacao : public QObject
 private Q_SLOTS:
     void linguagemDeComandos_data();
     void linguagemDeComandos();
+    void codigoLidoSemControles_data();
+    void codigoLidoSemControles();
     void capturaLeitorTeclado_data();
     void capturaLeitorTeclado();
     void botaoConfirma_data();
@@ -77,6 +79,35 @@ void TstRegrasEstacao::linguagemDeComandos()
     if (numero.isValid())
         QCOMPARE(*c.numero, numero.toDouble());
     QCOMPARE(c.texto, texto);
+}
+
+void TstRegrasEstacao::codigoLidoSemControles_data()
+{
+    QTest::addColumn<QString>("lido");
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<QString>("codigo");
+    const QChar nul(0);
+    QTest::newRow("limpo") << "303030" << true << "303030";
+    QTest::newRow("brancos em volta") << " 303030 \r\n" << true << "303030";
+    QTest::newRow("NUL em volta") << QString(nul) + "303030" + nul << true << "303030";
+    QTest::newRow("STX e ETX") << "\x02" "BC7001\x03" << true << "BC7001";
+    QTest::newRow("DEL no fim") << "F5\x7f" << true << "F5";
+    QTest::newRow("só controles") << QString(nul) + "\x02" << true << "";
+    QTest::newRow("NUL no meio") << "30" + QString(nul) + "3030" << false << "";
+    QTest::newRow("ETX no meio") << "BC70\x03" "01" << false << "";
+    QTest::newRow("branco no meio fica") << "DM ABC" << true << "DM ABC";
+}
+
+// Control characters a reader leaves around a code go; one inside refuses the code.
+void TstRegrasEstacao::codigoLidoSemControles()
+{
+    QFETCH(QString, lido);
+    QFETCH(bool, aceito);
+    QFETCH(QString, codigo);
+    const std::optional<QString> limpo = LimpaCodigoLido(lido);
+    QCOMPARE(limpo.has_value(), aceito);
+    if (aceito)
+        QCOMPARE(*limpo, codigo);
 }
 
 void TstRegrasEstacao::capturaLeitorTeclado_data()

@@ -13,6 +13,7 @@ const QString MensagemSisbovAmbiguo = QStringLiteral(
 const QString MensagemRFIDJaLido = QStringLiteral("O Identificador RFID já foi lido neste lote!");
 const QString MensagemBrincoInvalido = QStringLiteral("NÚMERO DO BRINCO INVÁLIDO!");
 const QString MensagemCrachaInvalido = QStringLiteral("NÚMERO DO CRACHÁ INVÁLIDO!");
+const QString MensagemBrincoNaoAceito = QStringLiteral("Brinco NÃO aceito: falha na consulta. Leia novamente!");
 
 namespace {
 bool presente(const QVariant &v) { return !variante::nulo(v); }
@@ -382,87 +383,97 @@ ResultadoBrinco ProcessaBrinco(TRegistroAbate &registro, TOperacao &operacao, co
         return r;
     }
 
-    // The document. Its band follows from its months alone, so a band of an earlier animal never
-    // survives a document without months.
-    r.documentoConsultado = true;
-    const std::optional<LinhaVerificaDia> documento = Q_VerificaDia(registro.idLoteAbate, texto);
-    TDia &dia = registro.DIA;
-    dia.idDIA = documento ? documento->ID_DIA : QVariant();
-    dia.sexo.value = documento ? documento->SEXO : QVariant();
-    dia.idade = TIdade{};
-    dia.idade.meses = documento ? documento->IDADE_MESES : QVariant();
-    dia.Raca.idRaca = documento ? documento->ID_RACA : QVariant();
-    dia.Raca.descricao = documento ? documento->DESCRICAO_RACA : QVariant();
-    r.recarregaGeneros = CarregaFaixaIdadeDocumento(dia);
-    registro.anomalias.preAbate.clear();
+    // The ear tag is accepted only once every lookup of the reading has succeeded: a failure
+    // half-way leaves it refused, so the screen and the record agree and F12 refuses it.
+    operacao.leuBrinco = false;
+    bool aceito = false;
+    try {
+        // The document. Its band follows from its months alone, so a band of an earlier animal never
+        // survives a document without months.
+        r.documentoConsultado = true;
+        const std::optional<LinhaVerificaDia> documento = Q_VerificaDia(registro.idLoteAbate, texto);
+        TDia &dia = registro.DIA;
+        dia.idDIA = documento ? documento->ID_DIA : QVariant();
+        dia.sexo.value = documento ? documento->SEXO : QVariant();
+        dia.idade = TIdade{};
+        dia.idade.meses = documento ? documento->IDADE_MESES : QVariant();
+        dia.Raca.idRaca = documento ? documento->ID_RACA : QVariant();
+        dia.Raca.descricao = documento ? documento->DESCRICAO_RACA : QVariant();
+        r.recarregaGeneros = CarregaFaixaIdadeDocumento(dia);
+        registro.anomalias.preAbate.clear();
 
-    registro.numeroBrinco = texto;
+        registro.numeroBrinco = texto;
 
-    // The document becomes the proposal; a pseudo-identifier keeps what the reset left.
-    if (!pseudoIdentificador(texto, siglas)) {
-        registro.sexo = dia.sexo;
-        registro.idade.idFaixa = dia.idade.idFaixa;
-        registro.idade.codigoFaixa = dia.idade.codigoFaixa;
-        registro.idade.meses = dia.idade.meses;
-        registro.raca.idRaca = dia.Raca.idRaca;
-        registro.raca.descricao = dia.Raca.descricao;
-        r.mostraProposta = true;
-    }
+        // The document becomes the proposal; a pseudo-identifier keeps what the reset left.
+        if (!pseudoIdentificador(texto, siglas)) {
+            registro.sexo = dia.sexo;
+            registro.idade.idFaixa = dia.idade.idFaixa;
+            registro.idade.codigoFaixa = dia.idade.codigoFaixa;
+            registro.idade.meses = dia.idade.meses;
+            registro.raca.idRaca = dia.Raca.idRaca;
+            registro.raca.descricao = dia.Raca.descricao;
+            r.mostraProposta = true;
+        }
 
-    TAnomalia &anomalias = registro.anomalias;
-    const MensagemTela jaLido = vermelha(QStringLiteral("Brinco já foi lido"));
-    if (presente(dia.idDIA)) {
-        if (Q_RegistroAbate(QStringLiteral("DIA"), dia.idDIA, QString(), dataAbate, registro.idLoteAbate)) {
-            operacao.leuBrinco = false;
-            r.mensagem = jaLido;
-        } else {
-            operacao.leuBrinco = true;
-            const QVector<LinhaDesclassificacao> preAbate =
-                Q_Desclassificacao(registro.idLoteAbate, dia.idDIA, registro.destino.siglaDestinoAbate);
-            if (preAbate.isEmpty()) {
-                r.mensagem = branca(QStringLiteral("Brinco OK"));
+        TAnomalia &anomalias = registro.anomalias;
+        const MensagemTela jaLido = vermelha(QStringLiteral("Brinco já foi lido"));
+        if (presente(dia.idDIA)) {
+            if (Q_RegistroAbate(QStringLiteral("DIA"), dia.idDIA, QString(), dataAbate, registro.idLoteAbate)) {
+                r.mensagem = jaLido;
             } else {
-                r.mensagem = vermelha(preAbate.first().DESCRICAO.toString());
-                anomalias.desclassificadoPreAbate = true;
-                // One entry per reason found (no empty entries for the duplicates that were united).
-                for (const LinhaDesclassificacao &linha : preAbate) {
-                    TAnomaliaItem item;
-                    item.siglaMotivo = linha.MOTIVO.toString();
-                    item.resultadoClassificacao = linha.RESULTADO_CLASSIFICACAO.toString();
-                    anomalias.preAbate.append(item);
+                aceito = true;
+                const QVector<LinhaDesclassificacao> preAbate =
+                    Q_Desclassificacao(registro.idLoteAbate, dia.idDIA, registro.destino.siglaDestinoAbate);
+                if (preAbate.isEmpty()) {
+                    r.mensagem = branca(QStringLiteral("Brinco OK"));
+                } else {
+                    r.mensagem = vermelha(preAbate.first().DESCRICAO.toString());
+                    anomalias.desclassificadoPreAbate = true;
+                    // One entry per reason found (no empty entries for the duplicates that were united).
+                    for (const LinhaDesclassificacao &linha : preAbate) {
+                        TAnomaliaItem item;
+                        item.siglaMotivo = linha.MOTIVO.toString();
+                        item.resultadoClassificacao = linha.RESULTADO_CLASSIFICACAO.toString();
+                        anomalias.preAbate.append(item);
+                    }
                 }
             }
-        }
-    } else {
-        anomalias.DIA.desclassificado = true;
-        anomalias.sexo.desclassificado = true;
-        anomalias.idade.desclassificado = true;
-        anomalias.raca.desclassificado = true;
-        if (Q_RegistroAbate(QStringLiteral("BRINCO"), QVariant(), texto, dataAbate, registro.idLoteAbate)) {
-            operacao.leuBrinco = false;
-            r.mensagem = jaLido;
         } else {
-            operacao.leuBrinco = true;
-            if (!pseudoIdentificador(texto, siglas))
-                r.mensagem = MensagemTela{QStringLiteral("D.I.A. Não Localizado!"), CorMensagem::Inalterada};
-            else if (texto == siglas.SB_EX)
-                r.mensagem = branca(QStringLiteral("Animal sem Brinco - Exportável!"));
-            else if (texto == siglas.SB)
-                r.mensagem = branca(QStringLiteral("Animal Sem Brinco!"));
-            else
-                r.mensagem = branca(QStringLiteral("Animal Não Rastreado!"));
+            anomalias.DIA.desclassificado = true;
+            anomalias.sexo.desclassificado = true;
+            anomalias.idade.desclassificado = true;
+            anomalias.raca.desclassificado = true;
+            if (Q_RegistroAbate(QStringLiteral("BRINCO"), QVariant(), texto, dataAbate, registro.idLoteAbate)) {
+                r.mensagem = jaLido;
+            } else {
+                aceito = true;
+                if (!pseudoIdentificador(texto, siglas))
+                    r.mensagem = branca(QStringLiteral("D.I.A. Não Localizado!"));
+                else if (texto == siglas.SB_EX)
+                    r.mensagem = branca(QStringLiteral("Animal sem Brinco - Exportável!"));
+                else if (texto == siglas.SB)
+                    r.mensagem = branca(QStringLiteral("Animal Sem Brinco!"));
+                else
+                    r.mensagem = branca(QStringLiteral("Animal Não Rastreado!"));
+            }
         }
-    }
 
-    // The pen classification replaces each value in which it differs from the document.
-    if (const std::optional<LinhaVerificaDiaCurral> curral = Q_VerificaDiaCurral(texto, registro.idLoteAbate)) {
-        if (!variante::iguais(curral->SEXO, dia.sexo.value))
-            r.sexoCurral = curral->SEXO;
-        if (!variante::iguais(curral->ID_IDADE, dia.idade.idFaixa))
-            r.codigoIdadeCurral = curral->CODIGO_IDADE;
-        if (!variante::iguais(curral->ID_RACA, dia.Raca.idRaca))
-            r.racaCurral = curral->ID_RACA;
+        // The pen classification replaces each value in which it differs from the document.
+        if (const std::optional<LinhaVerificaDiaCurral> curral = Q_VerificaDiaCurral(texto, registro.idLoteAbate)) {
+            if (!variante::iguais(curral->SEXO, dia.sexo.value))
+                r.sexoCurral = curral->SEXO;
+            if (!variante::iguais(curral->ID_IDADE, dia.idade.idFaixa))
+                r.codigoIdadeCurral = curral->CODIGO_IDADE;
+            if (!variante::iguais(curral->ID_RACA, dia.Raca.idRaca))
+                r.racaCurral = curral->ID_RACA;
+        }
+    } catch (...) {
+        registro.numeroBrinco = QVariant();
+        registro.anomalias.preAbate.clear();
+        registro.anomalias.desclassificadoPreAbate = false;
+        throw;
     }
+    operacao.leuBrinco = aceito;
     return r;
 }
 
@@ -495,9 +506,8 @@ ResultadoCracha ProcessaCracha(TRegistroAbate &registro, TOperacao &operacao, co
     }
     if (Q_VerificaCracha(texto, dataAbate)) {
         registro.numeroCracha = QVariant();
-        r.mensagem = MensagemTela{QStringLiteral("Crachá já lido nesta data de abate (")
-                                  + dataAbate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(") !"),
-                              CorMensagem::Inalterada};
+        r.mensagem = vermelha(QStringLiteral("Crachá já lido nesta data de abate (")
+                              + dataAbate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(") !"));
         return r;
     }
     operacao.leuCracha = true;

@@ -13,14 +13,14 @@
 #include <functional>
 #include <optional>
 
-// Colour of the main message line: red reports a refusal, white informs; some messages leave the
-// line's colour as it is.
-enum class CorMensagem { Inalterada, Branca, Vermelha };
+// Colour of the main message line: red reports a refusal, white informs. Every message has its
+// own, so none inherits the colour of the one before.
+enum class CorMensagem { Branca, Vermelha };
 
 struct MensagemTela
 {
     QString texto;
-    CorMensagem cor = CorMensagem::Inalterada;
+    CorMensagem cor = CorMensagem::Branca;
 };
 
 // The notice shown (ExibeAviso, font size 15, no error sound, OK only) when six SISBOV digits
@@ -29,6 +29,8 @@ extern const QString MensagemSisbovAmbiguo;
 extern const QString MensagemRFIDJaLido;
 extern const QString MensagemBrincoInvalido;
 extern const QString MensagemCrachaInvalido;
+// An ear tag whose lookups failed half-way (the error itself follows in the standard box).
+extern const QString MensagemBrincoNaoAceito;
 
 // ---- Statements -----------------------------------------------------------------------------
 

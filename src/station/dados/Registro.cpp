@@ -289,45 +289,79 @@ ResultadoConfirmacao RegistraAbate(Conexao &conexao, TRegistroAbate &registro, c
         if (ganchos.calculaSequenciaAbate)
             ganchos.calculaSequenciaAbate();
     };
-    QString erro;
-    try {
-        if (conexao.emTransacao())
-            conexao.desfaz();
-        conexao.iniciaTransacao();
-        registro.idRegistroAbate = ProximoValorSequencia(conexao, QStringLiteral("VORTA_PEC.SQ_REGISTRO_ABATE"));
-        calculaSequencia();
-        // Stored as computed here; manual and pre-slaughter reasons reach only the history.
-        registro.resultadoClassificacao = ResultadoClassificacao(registro, siglas);
-        if (eh(registro.sequenciaAbate, 0))
-            calculaSequencia();
-        Q_InsereRegistro(conexao, parametros, registro, operacao, dataAbate);
-        GravaHistoricoAnomalia(conexao, registro, siglas, motivosManuais);
-        if (ganchos.enviaCorrelacionamento) {
-            try {
-                ganchos.enviaCorrelacionamento();
-            } catch (...) {
-                resultado.mensagem = MensagemConfirmacao{
-                    QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"), Qt::red, AtalhoF12};
-                throw;
-            }
+    const auto desfaz = [&] {
+        try {
+            if (conexao.emTransacao())
+                conexao.desfaz();
+        } catch (const std::exception &) {
+            // The server drops the transaction with the session anyway; the first error is the
+            // one the operator needs.
         }
-        if (eh(parametros.metodoIdentificaAnimalAbate, QStringLiteral("E")) && ganchos.imprimeEtiqueta)
-            ganchos.imprimeEtiqueta();
-        conexao.confirma();
-        resultado.confirmado = true;
-        return resultado;
-    } catch (const std::exception &e) {
-        erro = textoDoErro(e);
-    } catch (...) {
-        erro = QStringLiteral("Erro desconhecido");
+    };
+    QString erro;
+    // The sequence of the last attempt whose insert failed, and that failure's text: what is told
+    // when the next attempt ends before its own insert (the same number, a lost connection).
+    std::optional<QVariant> sequenciaRecusada;
+    QString erroInsercao;
+    for (int tentativa = 1;; ++tentativa) {
+        bool inserindo = false;
+        bool inseriu = false;
+        try {
+            if (conexao.emTransacao())
+                conexao.desfaz();
+            conexao.iniciaTransacao();
+            registro.idRegistroAbate = ProximoValorSequencia(conexao, QStringLiteral("VORTA_PEC.SQ_REGISTRO_ABATE"));
+            calculaSequencia();
+            // The same number again: the insert failed for another reason than a taken sequence.
+            if (sequenciaRecusada && variante::iguais(registro.sequenciaAbate, *sequenciaRecusada)) {
+                erro = erroInsercao;
+                break;
+            }
+            // Stored as computed here; manual and pre-slaughter reasons reach only the history.
+            registro.resultadoClassificacao = ResultadoClassificacao(registro, siglas);
+            if (eh(registro.sequenciaAbate, 0))
+                calculaSequencia();
+            if (ganchos.confereAnimal)
+                ganchos.confereAnimal();
+            inserindo = true;
+            Q_InsereRegistro(conexao, parametros, registro, operacao, dataAbate);
+            inserindo = false;
+            inseriu = true;
+            GravaHistoricoAnomalia(conexao, registro, siglas, motivosManuais);
+            if (ganchos.enviaCorrelacionamento) {
+                try {
+                    ganchos.enviaCorrelacionamento();
+                } catch (...) {
+                    resultado.mensagem = MensagemConfirmacao{
+                        QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"), Qt::red, AtalhoF12};
+                    throw;
+                }
+            }
+            if (eh(parametros.metodoIdentificaAnimalAbate, QStringLiteral("E")) && ganchos.imprimeEtiqueta)
+                ganchos.imprimeEtiqueta();
+            conexao.confirma();
+            resultado.confirmado = true;
+            return resultado;
+        } catch (const std::exception &e) {
+            erro = textoDoErro(e);
+        } catch (...) {
+            erro = QStringLiteral("Erro desconhecido");
+        }
+        desfaz();
+        if (!inserindo) {
+            if (sequenciaRecusada && !inseriu)
+                erro = erroInsercao;
+            break;
+        }
+        if (tentativa == TentativasSequencia) {
+            resultado.mensagem =
+                MensagemConfirmacao{QString::fromUtf8(MensagemSequenciaEmUso), Qt::red, AtalhoF12};
+            break;
+        }
+        sequenciaRecusada = registro.sequenciaAbate;
+        erroInsercao = erro;
     }
-    try {
-        if (conexao.emTransacao())
-            conexao.desfaz();
-    } catch (const std::exception &) {
-        // The server drops the transaction with the session anyway; the first error is the one
-        // the operator needs.
-    }
+    desfaz();
     resultado.mensagemTecnica = QStringLiteral("Mensagem Técnica: ") + erro;
     return resultado;
 }

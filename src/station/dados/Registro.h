@@ -98,6 +98,7 @@ void GravaHistoricoAnomalia(Conexao &conexao, const TRegistroAbate &registro, co
 // skipped when empty (the window leaves the correlation empty when the integration is off).
 struct GanchosConfirmacao
 {
+    std::function<void()> confereAnimal;          // right before the insert: throws when the animal changed
     std::function<void()> calculaSequenciaAbate;  // CalculaSequenciaAbate
     std::function<void()> enviaCorrelacionamento; // EnviaCorrelacionamentoEcoTrace
     std::function<void()> imprimeEtiqueta;        // ImprimirEtiquetaIdentificacao, only at a label point
@@ -114,11 +115,18 @@ struct ResultadoConfirmacao
 
 // The registration as one transaction on the connection: roll back what is open, begin, draw the
 // id, compute the sequence, the result code, insert (computing the sequence again when it is 0),
-// the history, the correlation, the label (method "E"), commit. Any failure rolls everything
+// the history, the correlation, the label (method "E"), commit. An insert refused because another
+// workstation took the sequence meanwhile (the next computation gives another number) is tried
+// again from the start, each time in a clean transaction, up to TentativasSequencia attempts. Any failure rolls everything
 // back and is reported, never thrown; the registration keeps the values of the attempt (id,
 // sequence, result code), and the next attempt draws a new id. The id comes from
 // ProximoValorSequencia, which runs on the global connection; a sequence ignores transactions, so
 // that is the same id whichever connection holds the transaction.
+inline constexpr int TentativasSequencia = 4;
+
+// The main line when every attempt found its sequence taken.
+inline const char MensagemSequenciaEmUso[] = "Animal NÃO registrado: sequência de abate em uso por outra estação!";
+
 ResultadoConfirmacao RegistraAbate(Conexao &conexao, TRegistroAbate &registro, const TParametros &parametros,
                                    const TOperacao &operacao, const TSiglaRastreabilidade &siglas,
                                    const QDate &dataAbate, const QStringList &motivosManuais,

@@ -334,10 +334,10 @@ void TstIdentificacao::processaBrinco_data()
     QTest::newRow("GTA ligada ao lote (empresa 2)") << QStringLiteral("1052300213030307") << 201 << QStringLiteral("Brinco OK")
                                                     << CorMensagem::Branca << QVariant(20101) << QVariant(30) << QVariant("3");
     QTest::newRow("documento de outro lote") << QStringLiteral("1052300125555557") << 101
-                                             << QStringLiteral("D.I.A. Não Localizado!") << CorMensagem::Inalterada << nenhum
+                                             << QStringLiteral("D.I.A. Não Localizado!") << CorMensagem::Branca << nenhum
                                              << nenhum << nenhum;
     QTest::newRow("brinco sem documento") << QStringLiteral("7001") << 101 << QStringLiteral("D.I.A. Não Localizado!")
-                                          << CorMensagem::Inalterada << nenhum << nenhum << nenhum;
+                                          << CorMensagem::Branca << nenhum << nenhum << nenhum;
     QTest::newRow("SB") << QStringLiteral("SB") << 101 << QStringLiteral("Animal Sem Brinco!") << CorMensagem::Branca << nenhum
                         << nenhum << nenhum;
     QTest::newRow("SB-EX") << QStringLiteral("SB-EX") << 101 << QStringLiteral("Animal sem Brinco - Exportável!")
