@@ -63,18 +63,16 @@ void TF_PontoControleRastreabilidade1::Mensagem(const QString &texto, const QCol
 
 void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, const QColor &cor, int pontos)
 {
-    // A long text (a database error) stays inside its panel: a smaller font first, then cut with
-    // an ellipsis; the whole text is in the tooltip.
+    // A long text (a database error) stays inside its panel, wrapped and cut with an ellipsis;
+    // the whole text is in the tooltip.
     QFont f = lblMensagemTecnica->font();
+    f.setPointSize(pontos);
     const QRect area = lblMensagemTecnica->contentsRect();
     const auto cabe = [&](const QString &t) {
         const QRect ocupado = QFontMetrics(f).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, t);
         return ocupado.height() <= area.height() && ocupado.width() <= area.width();
     };
     QString mostrado = texto;
-    f.setPointSize(pontos);
-    for (int p = pontos; p > 7 && !cabe(mostrado); --p)
-        f.setPointSize(p - 1);
     while (mostrado.size() > 1 && !cabe(mostrado))
         mostrado = mostrado.left(mostrado.size() - 2) + QChar(0x2026);
     lblMensagemTecnica->setFont(f);
@@ -126,6 +124,26 @@ void TF_PontoControleRastreabilidade1::limpaProposta(bool brinco, bool meses)
 }
 
 void TF_PontoControleRastreabilidade1::ExecutaAtalho()
+{
+    // The confirm state is the confirmation: the events its repaint lets run would otherwise
+    // handle input between the key and the confirmation's own guard.
+    if (operacaoTela.atalhoAcionado != AtalhoF12 || m_confirmando) {
+        executaAtalho();
+        return;
+    }
+    ++m_segurando;
+    try {
+        executaAtalho();
+    } catch (...) {
+        --m_segurando;
+        liberaEntrada();
+        throw;
+    }
+    --m_segurando;
+    liberaEntrada();
+}
+
+void TF_PontoControleRastreabilidade1::executaAtalho()
 {
     FechaListas();
     ResetaPaineis();

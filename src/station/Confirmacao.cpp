@@ -81,9 +81,7 @@ void TF_PontoControleRastreabilidade1::btnConfirmaClick()
             }
         }
     }
-    // What was held back runs once this event is done, as it would have had it come later.
-    if (!m_pendentes.isEmpty())
-        QTimer::singleShot(0, this, [this] { executaPendentes(); });
+    liberaEntrada();
     // An error before the transaction, or from the grid, reaches the framework afterwards.
     if (erro)
         std::rethrow_exception(erro);
@@ -97,17 +95,28 @@ void TF_PontoControleRastreabilidade1::emOrdem(std::function<void()> rotina)
         rotina();
 }
 
+void TF_PontoControleRastreabilidade1::liberaEntrada()
+{
+    // What was held back runs once this event is done, as it would have had it come later.
+    if (!m_pendentes.isEmpty() && !m_confirmando && m_segurando == 0)
+        QTimer::singleShot(0, this, [this] { executaPendentes(); });
+}
+
 void TF_PontoControleRastreabilidade1::executaPendentes()
 {
     // One drain at a time: an item that lets events run must not start the next item inside it.
     if (m_drenando)
         return;
+    struct Fim
+    {
+        bool &drenando;
+        ~Fim() { drenando = false; }
+    } fim{m_drenando};
     m_drenando = true;
-    while (!m_confirmando && !m_pendentes.isEmpty()) {
+    while (!m_confirmando && m_segurando == 0 && !m_pendentes.isEmpty()) {
         const std::function<void()> rotina = m_pendentes.takeFirst();
         rotina();
     }
-    m_drenando = false;
 }
 
 bool TF_PontoControleRastreabilidade1::eventFilter(QObject *objeto, QEvent *evento)

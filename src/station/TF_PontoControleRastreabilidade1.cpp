@@ -396,9 +396,12 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
     pnlEdtIdade->setFrameShape(QFrame::NoFrame);
     edtIdade = edicao(pnlEdtIdade, QStringLiteral("edtIdade"), {0, 0, 92, 34}, 18);
     edtIdade->setAlignment(Qt::AlignCenter);
-    // Text pasted or dropped into the sex and age fields obeys the same letters as typed keys.
+    // The sex and age fields take only their characters: no paste menu, and text pasted or dropped
+    // anyway obeys the same letters as typed keys.
     edtSexo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[FM]?")), edtSexo));
     edtIdade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^A-Za-z]*")), edtIdade));
+    for (QLineEdit *campo : {edtSexo, edtIdade})
+        campo->setContextMenuPolicy(Qt::NoContextMenu);
     Label2 = rotulo(pnlFaixaSexoIdade, QStringLiteral("Label2"), QStringLiteral("Idade Meses"), {416, 4, 88, 16}, topo);
     lblDescricaoIdadeMeses = rotulo(pnlFaixaSexoIdade, QStringLiteral("lblDescricaoIdadeMeses"), QString(),
                                     {416, 22, 88, 40}, valor, Qt::AlignCenter);
@@ -545,10 +548,10 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
     gridSequenciaGerada->setFocusPolicy(Qt::NoFocus);
     gridSequenciaGerada->verticalHeader()->hide();
     gridSequenciaGerada->verticalHeader()->setDefaultSectionSize(20);
-    gridSequenciaGerada->setFont(fonte(9, false));
-    // Every column as wide as its longest text (a 16-digit ear tag, "MAIOR DE 48 MESES"); the
-    // age band takes what is left.
-    const int larguras[] = {40, 34, 124, 74, 0, 38};
+    // Every column as wide as its longest text (a 16-digit ear tag, "MAIOR DE 48 MESES") beside
+    // the scroll bar of a full day; the age band takes what is left.
+    gridSequenciaGerada->setFont(fonte(8, false));
+    const int larguras[] = {36, 32, 120, 70, 0, 38};
     for (int i = 0; i < 6; ++i)
         gridSequenciaGerada->setColumnWidth(i, larguras[i]);
     gridSequenciaGerada->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);

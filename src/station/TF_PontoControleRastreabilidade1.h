@@ -156,7 +156,7 @@ public:
     void btnConfirmaClick();
     // A confirmation is running: keys, clicks, reader packets and the message timer that come
     // meanwhile wait for its end and are then handled in the order they came.
-    bool Confirmando() const { return m_confirmando; }
+    bool Confirmando() const { return m_confirmando || m_segurando > 0; }
     // The RFID identifier (if any) is not yet registered in the lot. On false the identifier is
     // dropped, the RFID field turns red with "O Identificador RFID já foi lido neste lote!" and
     // the clearing timer runs. Also the last step of an RFID reading.
@@ -314,8 +314,12 @@ private:
     // Runs an input's routine now, or queues it behind a running confirmation and the input
     // already waiting, so that nothing runs inside a confirmation and the order holds.
     void emOrdem(std::function<void()> rotina);
-    bool entradaEspera() const { return m_confirmando || !m_pendentes.isEmpty(); }
+    bool entradaEspera() const { return m_confirmando || m_segurando > 0 || !m_pendentes.isEmpty(); }
     void executaPendentes();
+    // What waited runs once the current event is done.
+    void liberaEntrada();
+    // ExecutaAtalho's own steps; the confirm state holds input from the key on.
+    void executaAtalho();
 
     // The editors' own keys before the editor sees them: letter filters, type-ahead and the
     // ear tag typed by hand (Editores.cpp). True when the key was swallowed.
@@ -345,6 +349,8 @@ private:
     // The ear-tag field reopened while a reading is processed is not entered anew (its text stays).
     bool m_reabrindoBrinco = false;
     bool m_confirmando = false;
+    // The confirm state is being applied (F12, "900000"): input waits, as for the confirmation.
+    int m_segurando = 0;
     bool m_drenando = false;
     QList<std::function<void()>> m_pendentes;
     // The held-back event being delivered now: it passes the filter.

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,7 +110,7 @@ void TstEstacaoConcorrencia::initTestCase()
                       "      PERFORM dblink_exec('%2', format(\n"
                       "        'INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, '\n"
                       "        'numero_brinco, id_lote_abate, sequencia_abate, sexo, id_idade, resultado_classificacao) '\n"
-                      "        'VALUES (%%s, %%L, %%s, %%L, %%s, %%s, ''M'', 3, ''EX'')',\n"
+                      "        'VALUES (%s, %L, %s, %L, %s, %s, ''M'', 3, ''EX'')',\n"
                       "        nextval('public.tst_outra_estacao_id'), NEW.data_abate, NEW.codigo_empresa,\n"
                       "        'OUTRA-' || NEW.sequencia_abate, NEW.id_lote_abate, NEW.sequencia_abate));\n"
                       "    END IF;\n"
@@ -244,8 +245,8 @@ void TstEstacaoConcorrencia::sequenciaTomadaPorOutraEstacao()
     // Nothing says "registered": the main line says the opposite, the technical line why.
     QCOMPARE(e->lblMensagem->text(), QString::fromUtf8(MensagemSequenciaEmUso));
     QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), QColor(Qt::red));
-    QVERIFY2(e->lblMensagemTecnica->text().contains(QStringLiteral("registro_abate_sequencia")),
-             qPrintable(e->lblMensagemTecnica->text()));
+    QVERIFY2(e->lblMensagemTecnica->toolTip().contains(QStringLiteral("registro_abate_sequencia")),
+             qPrintable(e->lblMensagemTecnica->toolTip()));
     // the animal stays for another attempt
     QVERIFY(e->operacaoTela.leuBrinco);
     QCOMPARE(e->edtBrinco->text(), brincoDemo);

@@ -432,7 +432,10 @@ void TstEstacaoConfirmacao::falhaEmCadaPasso()
         QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), QColor(Qt::red));
     QVERIFY2(e->lblMensagemTecnica->text().startsWith(QStringLiteral("Mensagem Técnica: ")),
              qPrintable(e->lblMensagemTecnica->text()));
-    QVERIFY2(e->lblMensagemTecnica->text().contains(tecnica), qPrintable(e->lblMensagemTecnica->text()));
+    // a long text is cut on screen, whole in the tooltip
+    const QString tecnicaInteira =
+        e->lblMensagemTecnica->toolTip().isEmpty() ? e->lblMensagemTecnica->text() : e->lblMensagemTecnica->toolTip();
+    QVERIFY2(tecnicaInteira.contains(tecnica), qPrintable(tecnicaInteira));
     QCOMPARE(EstacaoTeste::corTexto(e->lblMensagemTecnica), QColor(Qt::white));
     QCOMPARE(e->lblMensagemTecnica->font().pointSize(), 11);
     QCOMPARE(e->operacaoTela.atalhoAcionado, campo);

@@ -266,7 +266,8 @@ void TstEstacaoIdentificacao::digitacao()
     QCOMPARE(m_e->operacaoTela.leuBrinco, aceito);
     QCOMPARE(m_e->operacaoTela.atalhoAcionado, 113);
     QCOMPARE(m_e->operacaoTela.brincoManual, digitado.isEmpty() ? 0 : 1);
-    QVERIFY(m_e->KeyPreview());
+    // the keyboard stays usable: the field that keeps it gets the next keys, else the form
+    QCOMPARE(m_e->KeyPreview(), QApplication::focusWidget() != m_e->edtBrinco);
 
     // a reading of the reader afterwards is not typed
     if (aceito) {

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -185,7 +187,7 @@ void TstEstacaoOperador::teclasDeSexoEIdade()
     CaixasRoteiro caixas;
     TF_PontoControleRastreabilidade1 *e = m_f->abre(2);
     EstacaoTeste::animalPronto(e);
-    QGuiApplication::clipboard()->setText(QStringLiteral("M1x"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x1M"));
     m_f->tecla(campo);
     QLineEdit *edicao = campo == Qt::Key_F5 ? e->edtSexo : e->edtIdade;
     QCOMPARE(QApplication::focusWidget(), edicao);
@@ -194,7 +196,7 @@ void TstEstacaoOperador::teclasDeSexoEIdade()
     else
         m_f->digita(texto);
     QCOMPARE(edicao->text(), esperado);
-    // text pasted by the mouse obeys the same characters
+    // text pasted or dropped obeys the same characters
     edicao->selectAll();
     edicao->paste();
     QCOMPARE(edicao->text(), esperado);
@@ -285,19 +287,23 @@ void TstEstacaoOperador::textosCabem()
         e->Q_SequenciaGerada->appendRow(linha);
     }
     QTableView *grade = e->gridSequenciaGerada;
-    QCoreApplication::processEvents();
     const QFontMetrics metricas(grade->font());
     const QFontMetrics metricasTitulo(grade->horizontalHeader()->font());
-    int usada = 0;
+    const int margens = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    // room beside the scroll bar a full day shows
+    const int disponivel = grade->viewport()->width()
+                           - (grade->verticalScrollBar()->isVisible() ? 0 : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    int precisa = 0;
     for (int coluna = 0; coluna < e->Q_SequenciaGerada->columnCount(); ++coluna) {
-        const int largura = grade->columnWidth(coluna);
         const QString texto = e->Q_SequenciaGerada->item(0, coluna)->text();
         const QString titulo = e->Q_SequenciaGerada->horizontalHeaderItem(coluna)->text();
-        QVERIFY2(metricas.horizontalAdvance(texto) + 8 <= largura, qPrintable(texto));
-        QVERIFY2(metricasTitulo.horizontalAdvance(titulo) + 8 <= largura, qPrintable(titulo));
-        usada += largura;
+        const int necessaria = qMax(metricas.horizontalAdvance(texto), metricasTitulo.horizontalAdvance(titulo)) + margens;
+        if (grade->horizontalHeader()->sectionResizeMode(coluna) != QHeaderView::Stretch)
+            QVERIFY2(necessaria <= grade->columnWidth(coluna), qPrintable(titulo));
+        precisa += qMax(necessaria, grade->horizontalHeader()->sectionResizeMode(coluna) == QHeaderView::Stretch
+                                        ? 0 : grade->columnWidth(coluna));
     }
-    QVERIFY(usada <= grade->viewport()->width());
+    QVERIFY2(precisa <= disponivel, qPrintable(QStringLiteral("%1 > %2").arg(precisa).arg(disponivel)));
 
     const QString longa = QStringLiteral("Mensagem Técnica: ") + QString(QStringLiteral("ERRO_SEM_ESPACOS_")).repeated(30);
     e->MensagemTecnica(longa);

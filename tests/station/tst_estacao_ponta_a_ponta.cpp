@@ -192,14 +192,13 @@ void TstEstacaoPontaAPonta::loteInteiro()
     confirma(true);
     QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
 
-    // 10. The last head: another ear tag without document closes the lot ("LOTE ENCERRADO!" in
-    //     red, which "CONFIRMADO!" then keeps).
+    // 10. The last head: another ear tag without document closes the lot (both facts, in red).
     le(QStringLiteral("7002"));
     le(QStringLiteral("C010"));
     le(QStringLiteral("S2"));
     le(QStringLiteral("I2"));
     confirma(true);
-    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO! LOTE ENCERRADO!"));
     QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), QColor(Qt::red));
     QCOMPARE(e->lblDescricaoQtd->text(), QStringLiteral("10 - 10"));
     QVERIFY(!e->btnConfirma->isEnabled());

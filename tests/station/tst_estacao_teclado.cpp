@@ -421,10 +421,12 @@ void TstEstacaoTeclado::leituras_data()
         QCOMPARE(e->DBLkTipificacao->currentText(), QStringLiteral("MACHO INTEIRO"));
         QCOMPARE(e->RegistroAbate.Tipificacao.idTipificacao.toInt(), 2);
     });
+    // not in the list: the choice already made stays, on screen and in the record
     QTest::newRow("tipificação inativa não existe") << "T4" << Acao(comBrinco) << 112
                                                     << Acao([](TF_PontoControleRastreabilidade1 *e) {
-                                                           QCOMPARE(e->DBLkTipificacao->currentIndex(), -1);
-                                                           QVERIFY(e->RegistroAbate.Tipificacao.idTipificacao.isNull());
+                                                           QVERIFY(e->DBLkTipificacao->Chave() != QVariant(4));
+                                                           QCOMPARE(e->RegistroAbate.Tipificacao.idTipificacao,
+                                                                    e->DBLkTipificacao->Chave());
                                                        });
     QTest::newRow("qualidade") << "Q4" << Acao(comBrinco) << 122 << Acao([](TF_PontoControleRastreabilidade1 *e) {
         QCOMPARE(e->DBLkQualidade->currentText(), QStringLiteral("ACABAMENTO UNIFORME"));

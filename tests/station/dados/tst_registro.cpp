@@ -872,23 +872,16 @@ void TstRegistro::duasEstacoesMesmaSequencia()
     };
     ResultadoConfirmacao rb = confirma(b, outra);
     QVERIFY2(ra.confirmado, qPrintable(ra.mensagemTecnica));
-    QCOMPARE(b.registro.sequenciaAbate.toInt(), a.registro.sequenciaAbate.toInt());
-    QVERIFY(!rb.confirmado);
-    QVERIFY2(rb.mensagemTecnica.startsWith(QStringLiteral("Mensagem Técnica: ")), qPrintable(rb.mensagemTecnica));
-    QVERIFY2(rb.mensagemTecnica.contains(QStringLiteral("registro_abate_sequencia")), qPrintable(rb.mensagemTecnica));
+    // B lost its number to A and took the next one, in a transaction of its own
+    QVERIFY2(rb.confirmado, qPrintable(rb.mensagemTecnica));
+    QCOMPARE(b.registro.sequenciaAbate.toInt(), a.registro.sequenciaAbate.toInt() + 1);
     QVERIFY(!outra.emTransacao());
+    QCOMPARE(registrosDeHoje(), 2);
     QCOMPARE(m_banco->valor(QStringLiteral("SELECT string_agg(id_registro_abate::text, ',') FROM vorta_pec.registro_abate\n"
                                            " WHERE data_abate = current_date AND sequencia_abate = %1")
                                 .arg(a.registro.sequenciaAbate.toInt()))
                  .toString(),
              QString::number(a.registro.idRegistroAbate.toLongLong()));
-
-    const qlonglong idFalho = b.registro.idRegistroAbate.toLongLong();
-    rb = confirma(b, outra);
-    QVERIFY2(rb.confirmado, qPrintable(rb.mensagemTecnica));
-    QCOMPARE(b.registro.sequenciaAbate.toInt(), a.registro.sequenciaAbate.toInt() + 1);
-    QVERIFY(b.registro.idRegistroAbate.toLongLong() > idFalho);
-    QCOMPARE(registrosDeHoje(), 2);
 }
 
 void TstRegistro::esperaLimitadaComRegistroBloqueado_data()
