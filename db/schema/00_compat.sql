@@ -71,3 +71,9 @@ BEGIN
   -- the cluster runs with C numerics: '.' decimal, ',' group
   RETURN translate(r, '.,', sep);
 END $$;
+
+-- The same for floating-point columns (a layout's statement may compute them).
+CREATE FUNCTION public.to_char(p_valor double precision, p_formato text, p_nls text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT public.to_char(p_valor::numeric, p_formato, p_nls)
+$$;

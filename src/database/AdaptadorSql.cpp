@@ -90,6 +90,33 @@ constexpr auto kOpcoes = QRegularExpression::CaseInsensitiveOption
 
 } // namespace
 
+namespace {
+// A statement ending in a bare sub-select ("... FROM (SELECT ...)") gets a name for it, which
+// PostgreSQL 15 demands and Oracle does without.
+QString nomeiaSubconsultaFinal(const QString &sql)
+{
+    qsizetype fim = sql.size();
+    while (fim > 0 && (sql.at(fim - 1).isSpace() || sql.at(fim - 1) == u';'))
+        --fim;
+    if (fim == 0 || sql.at(fim - 1) != u')')
+        return sql;
+    int nivel = 0;
+    qsizetype i = fim - 1;
+    for (; i >= 0; --i) {
+        if (sql.at(i) == u')')
+            ++nivel;
+        else if (sql.at(i) == u'(' && --nivel == 0)
+            break;
+    }
+    if (i <= 0)
+        return sql;
+    static const QRegularExpression from(QStringLiteral("(?<![\\w$#])FROM\\s*$"), kOpcoes);
+    if (!from.match(sql.left(i)).hasMatch())
+        return sql;
+    return sql.left(fim) + QStringLiteral(" subconsulta") + sql.mid(fim);
+}
+} // namespace
+
 QString adaptaParaPostgres(const QString &sqlOracle)
 {
     QStringList guardados;
@@ -126,6 +153,8 @@ QString adaptaParaPostgres(const QString &sqlOracle)
     static const QRegularExpression remove(QStringLiteral("^(\\s*DELETE\\s+)(?!FROM(?![\\w$#]))"), kOpcoes);
     sql.replace(remove, QStringLiteral("\\1FROM "));
 
+    sql = nomeiaSubconsultaFinal(sql);
+
     return desmascara(sql, guardados);
 }
 
@@ -151,4 +180,21 @@ QString posicionaParametros(const QString &sql, QStringList *nomes)
             nomes->append(nome);
         return QStringLiteral("?");
     });
+}
+
+QStringList nomesParametros(const QString &sql)
+{
+    QStringList guardados;
+    const QString mascarado = mascara(sql, guardados);
+    static const QRegularExpression parametro(QStringLiteral("(?<![:\\w$#]):([A-Za-z0-9_$#]+)"));
+    QStringList nomes;
+    QStringList vistos;
+    for (auto it = parametro.globalMatch(mascarado); it.hasNext();) {
+        const QString nome = it.next().captured(1);
+        if (!vistos.contains(nome.toUpper())) {
+            vistos << nome.toUpper();
+            nomes << nome;
+        }
+    }
+    return nomes;
 }

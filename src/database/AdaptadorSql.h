@@ -21,3 +21,7 @@ QString posicionaParametros(const QString &sql, QStringList *nomes);
 
 // Replaces each named parameter by what the function gives for its upper-case name.
 QString substituiParametros(const QString &sql, const std::function<QString(const QString &)> &valor);
+
+// The named parameters of a statement as written, each name once (compared without regard to
+// case), in order of first appearance.
+QStringList nomesParametros(const QString &sql);

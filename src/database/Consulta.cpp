@@ -60,6 +60,16 @@ void Consulta::parametro(const QString &nome, const QVariant &valor, TipoParamet
     m_valores.insert(chave, v);
 }
 
+QStringList Consulta::nomesParametros() const { return ::nomesParametros(sql()); }
+
+QVariant Consulta::valorParametro(const QString &nome) const
+{
+    QString chave = nome.toUpper();
+    if (chave.startsWith(u':'))
+        chave.remove(0, 1);
+    return m_valores.value(chave);
+}
+
 void Consulta::prepara()
 {
     fecha();
@@ -154,6 +164,12 @@ void Consulta::carregaLinha()
     m_linha.reserve(m_registro.count());
     for (int i = 0; i < m_registro.count(); ++i)
         m_linha << mapeiaCampo(m_query->value(i), m_registro.field(i), pg);
+}
+
+QMetaType Consulta::tipoCampo(int indice) const
+{
+    const QSqlField campo = m_registro.field(indice);
+    return mapeiaCampo(QVariant(campo.metaType()), campo, m_conexao.ehPostgres()).metaType();
 }
 
 QVariant Consulta::campo(const QString &nome) const

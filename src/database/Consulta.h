@@ -31,6 +31,10 @@ public:
     QString sql() const { return m_linhas.join(u'\n'); }
 
     void parametro(const QString &nome, const QVariant &valor, TipoParametro tipo = TipoParametro::Automatico);
+    // The parameters the statement names (each once, as first written) and the value bound to
+    // one (null when none was).
+    QStringList nomesParametros() const;
+    QVariant valorParametro(const QString &nome) const;
 
     // Runs a statement that returns rows and stands on the first one.
     void abre();
@@ -49,6 +53,8 @@ public:
     bool temCampo(const QString &nome) const { return m_registro.indexOf(nome) >= 0; }
     QVariant campo(const QString &nome) const;
     QVariant campo(int indice) const;
+    // The type a column's values arrive with (the type-mapping rules applied), also with no row.
+    QMetaType tipoCampo(int indice) const;
     // Precision and scale of a numeric column as the database reports them.
     int precisao(int indice) const { return m_registro.field(indice).length(); }
     int escala(int indice) const { return m_registro.field(indice).precision(); }

@@ -29,5 +29,5 @@ public:
 class Abortar : public Excecao
 {
 public:
-    Abortar() : Excecao(QStringLiteral("Operação cancelada")) {}
+    Abortar() : Excecao(QStringLiteral("Operation aborted")) {}
 };

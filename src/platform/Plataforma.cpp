@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -141,26 +142,123 @@ bool tocaSom(const QString &arquivoWav)
 
 bool imprimeNoSpooler(const QString &titulo, const QByteArray &dados, QString *erro)
 {
-    const char *destino = cupsGetDefault();
+    TrabalhoSpooler job;
+    return job.escolheDestino(erro) && job.abre(titulo, erro) && job.escreve(dados, erro) && job.fecha(erro);
+}
+
+namespace {
+QString erroCups() { return QString::fromUtf8(cupsLastErrorString()); }
+} // namespace
+
+TrabalhoSpooler::~TrabalhoSpooler()
+{
+    if (m_job > 0) {
+        if (m_documento)
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, m_destino.constData());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, 0);
+    }
+}
+
+bool TrabalhoSpooler::escolheDestino(QString *erro)
+{
+    // The server as the environment names it now (CUPS_SERVER), not as it was at the first job.
+    cupsSetServer(nullptr);
+    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!destino) {
         if (erro)
-            *erro = QStringLiteral("Nenhuma impressora padrão configurada");
+            *erro = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? erroCups()
+                                                                    : QStringLiteral("Nenhuma impressora padrão configurada");
         return false;
     }
-    const QByteArray nomeJob = titulo.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, destino, nomeJob.constData(), 0, nullptr);
-    bool ok = job > 0;
-    if (ok)
-        ok = cupsStartDocument(CUPS_HTTP_DEFAULT, destino, job, nomeJob.constData(), CUPS_FORMAT_RAW, 1)
-             == HTTP_STATUS_CONTINUE;
-    if (ok)
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size()))
-             == HTTP_STATUS_CONTINUE;
-    if (job > 0 && cupsFinishDocument(CUPS_HTTP_DEFAULT, destino) != IPP_STATUS_OK)
+    m_destino = destino->name;
+    cupsFreeDests(1, destino);
+    return true;
+}
+
+bool TrabalhoSpooler::abre(const QString &titulo, QString *erro)
+{
+    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_destino.constData(), nullptr);
+    if (!destino) {
+        if (erro)
+            *erro = erroCups();
+        return false;
+    }
+    const char *estado = cupsGetOption("printer-state", destino->num_options, destino->options);
+    const char *aceita = cupsGetOption("printer-is-accepting-jobs", destino->num_options, destino->options);
+    const bool parada = estado && QByteArray(estado).toInt() == IPP_PSTATE_STOPPED;
+    const bool recusa = aceita && QByteArray(aceita) == "false";
+    cupsFreeDests(1, destino);
+    if (parada || recusa) {
+        if (erro)
+            *erro = QStringLiteral("A impressora %1 está %2").arg(QString::fromUtf8(m_destino),
+                                                                   parada ? QStringLiteral("parada")
+                                                                          : QStringLiteral("recusando trabalhos"));
+        return false;
+    }
+    const QByteArray nome = titulo.toUtf8();
+    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_destino.constData(), nome.constData(), 0, nullptr);
+    if (m_job <= 0) {
+        m_job = 0;
+        if (erro)
+            *erro = erroCups();
+        return false;
+    }
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, nome.constData(), CUPS_FORMAT_RAW, 1)
+        != HTTP_STATUS_CONTINUE) {
+        if (erro)
+            *erro = erroCups();
+        return false;
+    }
+    m_documento = true;
+    return true;
+}
+
+bool TrabalhoSpooler::escreve(const QByteArray &dados, QString *erro)
+{
+    if (!m_documento) {
+        if (erro)
+            *erro = QStringLiteral("Nenhum trabalho de impressão aberto");
+        return false;
+    }
+    if (dados.isEmpty())
+        return true;
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size())) != HTTP_STATUS_CONTINUE) {
+        if (erro)
+            *erro = erroCups();
+        return false;
+    }
+    return true;
+}
+
+bool TrabalhoSpooler::fecha(QString *erro)
+{
+    if (m_job <= 0)
+        return true;
+    bool ok = true;
+    if (m_documento) {
+        m_documento = false;
+        ok = cupsFinishDocument(CUPS_HTTP_DEFAULT, m_destino.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    } else {
         ok = false;
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, 0);
+    }
     if (!ok && erro)
-        *erro = QString::fromUtf8(cupsLastErrorString());
+        *erro = erroCups();
+    m_job = 0;
     return ok;
+}
+
+QString caminhoPortaImpressora(const QString &porta)
+{
+    static const QRegularExpression dispositivo(QStringLiteral("^(PRN|LPT([1-4])|COM([1-4]))$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = dispositivo.match(porta);
+    if (!m.hasMatch())
+        return porta;
+    if (!m.captured(3).isEmpty())
+        return QStringLiteral("/dev/ttyS%1").arg(m.captured(3).toInt() - 1);
+    const int lpt = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+    return QStringLiteral("/dev/lp%1").arg(lpt - 1);
 }
 
 } // namespace plataforma

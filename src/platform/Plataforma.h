@@ -53,4 +53,37 @@ bool tocaSom(const QString &arquivoWav);
 // fills erro with the spooler's text.
 bool imprimeNoSpooler(const QString &titulo, const QByteArray &dados, QString *erro);
 
+// One raw job on the spooler's default destination (CUPS; CUPS_SERVER chooses the server),
+// written as it goes: the bytes reach the printer untouched. Each step returns false with the
+// spooler's text in erro. A job left unfinished is cancelled when the object goes.
+class TrabalhoSpooler
+{
+public:
+    TrabalhoSpooler() = default;
+    ~TrabalhoSpooler();
+    TrabalhoSpooler(const TrabalhoSpooler &) = delete;
+    TrabalhoSpooler &operator=(const TrabalhoSpooler &) = delete;
+
+    // Chooses the default destination; false when there is none.
+    bool escolheDestino(QString *erro);
+    // Creates the job; refused when the destination is stopped or does not accept jobs, so a
+    // label is never left waiting in a queue nobody prints from.
+    bool abre(const QString &titulo, QString *erro);
+    bool escreve(const QByteArray &dados, QString *erro);
+    // Ends the document and releases the job for printing.
+    bool fecha(QString *erro);
+    bool aberto() const { return m_job > 0; }
+
+private:
+    QByteArray m_destino;
+    int m_job = 0;
+    bool m_documento = false;
+};
+
+// The device or file a printer port name opens on this system. The names the port dialogs offer
+// map to devices: PRN and LPT1..LPT4 to the parallel printers /dev/lp0..3 (PRN is LPT1), COM1..COM4
+// to the serial lines /dev/ttyS0..3, compared without regard to case as the other system does.
+// Any other text is a path, relative to the current directory when not absolute.
+QString caminhoPortaImpressora(const QString &porta);
+
 } // namespace plataforma

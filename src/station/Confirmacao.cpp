@@ -4,9 +4,12 @@
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
 #include "ecotrace/CorrelacionamentoEstacao.h"
+#include "labels/EtiquetaIdentificacao.h"
+#include "labels/TF_Impressora.h"
 #include "station/Cores.h"
 #include "station/RegrasTela.h"
 #include "station/TListaVerificacao.h"
+#include "forms/TNumEdit.h"
 #include "station/dados/Classificacao.h"
 #include "station/dados/Identificacao.h"
 #include "station/dados/Registro.h"
@@ -263,16 +266,68 @@ void TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
 
 void TF_PontoControleRastreabilidade1::ImprimirEtiquetaIdentificacao()
 {
-    // Completed with the identification label; until then no label point registers an animal
-    // without its label, and a reprint says why it printed nothing.
-    const Excecao falha(
-        QStringLiteral("Impressão da etiqueta de identificação ainda não disponível nesta estação."));
-    segundaVia = false;
-    ultimaEtiqueta = false;
-    PanelSequenciaAbate->hide();
-    Mensagem(QStringLiteral("Atenção! Falha na Impressão da Etiqueta! Sequência: ")
-                 + TextoValor(RegistroAbate.sequenciaAbate),
-             cores::Vermelho);
-    MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + falha.mensagem(), Qt::white, 11);
-    throw falha;
+    const bool daConfirmacao = !segundaVia && !ultimaEtiqueta;
+    DadosEtiquetaIdentificacao dados;
+    dados.defaultCompany = Parametros.defaultCompany;
+    dados.idLayout = Parametros.idLayoutEtqIdentificaAbate;
+    dados.layoutAtivo = Parametros.layout_etiqueta_ativo;
+    dados.novoLayout = Parametros.novo_layout;
+    dados.porta = Parametros.portaImpressora;
+    dados.idRegistroAbate = RegistroAbate.idRegistroAbate;
+    dados.numeroCracha = RegistroAbate.numeroCracha;
+    dados.dataAbate = DataAbate();
+    dados.sequenciaDigitada = edtSequenciaAbate->Value();
+    dados.segundaVia = segundaVia;
+    dados.ultimaEtiqueta = ultimaEtiqueta;
+    // A reprint is one request: its modes end on every way out, or the next confirmation would
+    // print that reprint instead of its own label.
+    auto encerraModos = [this] {
+        if (segundaVia) {
+            edtSequenciaAbate->clear();
+            PanelSequenciaAbate->hide();
+        }
+        segundaVia = false;
+        ultimaEtiqueta = false;
+    };
+    try {
+        ImprimeEtiquetaIdentificacao(dados);
+        encerraModos();
+    } catch (const std::exception &e) {
+        encerraModos();
+        Mensagem(QStringLiteral("Atenção! Falha na Impressão da Etiqueta! Sequência: ")
+                     + TextoValor(RegistroAbate.sequenciaAbate),
+                 cores::Vermelho);
+        const auto *excecao = dynamic_cast<const Excecao *>(&e);
+        MensagemTecnica(QStringLiteral("Mensagem Técnica: ")
+                            + (excecao ? excecao->mensagem() : QString::fromUtf8(e.what())),
+                        Qt::white, 11);
+        if (daConfirmacao)
+            ExcluiRegistroAbate(RegistroAbate.idRegistroAbate);
+        throw;
+    }
+}
+
+void TF_PontoControleRastreabilidade1::SpeedButton2Click()
+{
+    if (!EhTexto(Parametros.metodoIdentificaAnimalAbate, QStringLiteral("E")))
+        return;
+    segundaVia = true;
+    PanelSequenciaAbate->show();
+    QPalette p = edtSequenciaAbate->palette();
+    p.setColor(QPalette::Text, cores::Azul);
+    edtSequenciaAbate->setPalette(p);
+    edtSequenciaAbate->setFocus();
+}
+
+void TF_PontoControleRastreabilidade1::B_UltimaEtiquetaClick()
+{
+    if (!EhTexto(Parametros.metodoIdentificaAnimalAbate, QStringLiteral("E")))
+        return;
+    ultimaEtiqueta = true;
+    ImprimirEtiquetaIdentificacao();
+}
+
+void TF_PontoControleRastreabilidade1::B_ImpressoraClick()
+{
+    EscolhePortaImpressora(Parametros.portaImpressora, this);
 }

@@ -252,6 +252,9 @@ void TF_PontoControleRastreabilidade1::montaBarra()
     B_CarregarGRF = AdicionaBotao(QStringLiteral("B_CarregarGRF"), QStringLiteral("Carregar GRF"),
                                   QStringLiteral("Carregar Arquivos GRF"));
     B_CarregarGRF->setProperty("Tag", 6);
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { protegido([this] { SpeedButton2Click(); }); });
+    connect(B_UltimaEtiqueta, &QToolButton::clicked, this, [this] { protegido([this] { B_UltimaEtiquetaClick(); }); });
+    connect(B_Impressora, &QToolButton::clicked, this, [this] { protegido([this] { B_ImpressoraClick(); }); });
 
     // The captions are wider than the frame's 70 pixels in the fonts of this platform.
     for (QToolButton *botao : {btnLeitorRFID, SpeedButton1, SpeedButton2, B_UltimaEtiqueta, B_Impressora, B_CarregarGRF}) {

@@ -163,7 +163,14 @@ public:
     bool VerificaRFIDLote();
     // The slaughter correlation with the traceability service, inside the confirmation.
     void EnviaCorrelacionamentoEcoTrace();
+    // The identification label of the registration being confirmed, or a reprint (segundaVia,
+    // ultimaEtiqueta); on failure the messages, the registration's removal (confirmation only),
+    // then the error again.
     void ImprimirEtiquetaIdentificacao();
+    // The tool bar's "Segunda Via", "Ultima Etiqueta" and "Impressora".
+    void SpeedButton2Click();
+    void B_UltimaEtiquetaClick();
+    void B_ImpressoraClick();
 
     // --- editors that own the keyboard (hooks completed with identification and classification)
     // Focus entering and leaving an editor (after the key preview was switched), and Enter or a

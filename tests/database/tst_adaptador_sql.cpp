@@ -10,6 +10,7 @@ private Q_SLOTS:
     void adapta();
     void parametros_data();
     void parametros();
+    void nomesDistintos();
 };
 
 void TstAdaptadorSql::adapta_data()
@@ -46,6 +47,12 @@ void TstAdaptadorSql::adapta_data()
                                       << "SELECT 'SYSDATE x.PKG_A.B y.NEXTVAL' FROM DUAL -- SYSDATE\n";
     QTest::newRow("aspas dobradas no literal") << "SELECT 'it''s SYSDATE', SYSDATE FROM DUAL"
                                                << "SELECT 'it''s SYSDATE', sysdate() FROM DUAL";
+    QTest::newRow("subconsulta final ganha nome")
+        << "SELECT RPAD(x, 5) AS X1   FROM (select a x from t where b = ')' and c in (1, 2))"
+        << "SELECT RPAD(x, 5) AS X1   FROM (select a x from t where b = ')' and c in (1, 2)) subconsulta";
+    QTest::newRow("subconsulta com nome fica") << "SELECT * FROM (SELECT 1 FROM DUAL) S" << "SELECT * FROM (SELECT 1 FROM DUAL) S";
+    QTest::newRow("parênteses finais sem from ficam") << "SELECT * FROM T WHERE A IN (1, 2)"
+                                                       << "SELECT * FROM T WHERE A IN (1, 2)";
     QTest::newRow("bloco com literal") << "BEGIN a.pkg_log.gravar('x; END;', :y); END;"
                                        << "SELECT pkg_log.gravar('x; END;', :y)";
 }
@@ -78,6 +85,12 @@ void TstAdaptadorSql::parametros()
     QStringList obtidos;
     QCOMPARE(posicionaParametros(sql, &obtidos), posicional);
     QCOMPARE(obtidos, nomes);
+}
+
+void TstAdaptadorSql::nomesDistintos()
+{
+    QCOMPARE(nomesParametros(QStringLiteral("SELECT ':x' FROM t WHERE a = :Cracha OR b = :CRACHA OR c = :id_1 OR d::text = :Data")),
+             (QStringList{"Cracha", "id_1", "Data"}));
 }
 
 QTEST_GUILESS_MAIN(TstAdaptadorSql)

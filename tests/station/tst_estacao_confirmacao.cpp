@@ -390,11 +390,17 @@ void TstEstacaoConfirmacao::falhaEmCadaPasso_data()
     }) << "Falha na Integração Ecotrace - Correlacionamento"
        << "Socket Error - Servidor não Localizado" << 123 << true << "R#D.I.A.";
     QTest::newRow("etiqueta") << Ajuste([](auto *e) {
+        g_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout, "
+                                        "layout_etiqueta) VALUES (77, 't', 'SELECT 1 AS \"N\" FROM DUAL', 1, 1, '^XA<<N>>^XZ') "
+                                        "ON CONFLICT DO NOTHING"));
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("E");
+        e->Parametros.idLayoutEtqIdentificaAbate = 77;
+        e->Parametros.novo_layout = 1;
+        e->Parametros.portaImpressora = QStringLiteral("/nao/existe/zebra");
     }) << Ajuste([](auto *e) {
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
     }) << "Atenção! Falha na Impressão da Etiqueta! Sequência: 1"
-       << "Impressão da etiqueta de identificação ainda não disponível nesta estação." << 123 << true << "R#D.I.A.";
+       << "Problemas ao abrir a porta /nao/existe/zebra da impressora !" << 123 << true << "R#D.I.A.";
     QTest::newRow("commit") << Ajuste([](auto *e) {
         e->RegistroAbate.numeroBrinco = QStringLiteral("FALHA-NO-COMMIT");
     }) << Ajuste([](auto *e) { e->RegistroAbate.numeroBrinco = brincoDemo; })

@@ -8,6 +8,7 @@
 
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 class Pty
@@ -49,6 +50,30 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         return pendentes() == 0;
+    }
+    // What was written into the slave side so far (non-blocking); the line passes bytes
+    // untouched once modoBruto() was called.
+    QByteArray recebe() const
+    {
+        QByteArray dados;
+        char bloco[4096];
+        int n = 0;
+        while (::ioctl(m_mestre, FIONREAD, &n) == 0 && n > 0) {
+            const ssize_t lidos = ::read(m_mestre, bloco, sizeof bloco);
+            if (lidos <= 0)
+                break;
+            dados.append(bloco, int(lidos));
+        }
+        return dados;
+    }
+    // No output processing (a CR LF written stays CR LF), as a printer's serial line is set up.
+    void modoBruto() const
+    {
+        termios t{};
+        if (::tcgetattr(m_escravo, &t) == 0) {
+            ::cfmakeraw(&t);
+            ::tcsetattr(m_escravo, TCSANOW, &t);
+        }
     }
     // The line hangs up.
     void fechaMestre()

@@ -1,0 +1,149 @@
+#include "labels/SaidaPorta.h"
+
+#include "platform/Plataforma.h"
+
+#include <QFile>
+
+SaidaPorta::SaidaPorta(const QString &porta, bool prnEhSpooler)
+    : m_porta(porta), m_spooler(ehSpooler(porta, prnEhSpooler))
+{
+}
+
+SaidaPorta::~SaidaPorta()
+{
+    try {
+        fecha();
+    } catch (const std::exception &) {
+    }
+}
+
+bool SaidaPorta::ehSpooler(const QString &porta, bool prnEhSpooler)
+{
+    return porta == QLatin1String("TSPRN") || (prnEhSpooler && porta == QLatin1String("PRN"));
+}
+
+void SaidaPorta::atribui()
+{
+    if (m_spooler) {
+        m_job = std::make_unique<plataforma::TrabalhoSpooler>();
+        QString erro;
+        if (!m_job->escolheDestino(&erro))
+            throw ErroPorta(ErroPorta::Etapa::Atribuir, erro);
+    } else {
+        if (m_porta.trimmed().isEmpty())
+            throw ErroPorta(ErroPorta::Etapa::Atribuir, QStringLiteral("Nome de porta vazio"));
+        m_caminho = plataforma::caminhoPortaImpressora(m_porta);
+    }
+    m_atribuida = true;
+}
+
+void SaidaPorta::abre()
+{
+    if (!m_atribuida)
+        atribui();
+    if (m_spooler) {
+        QString erro;
+        if (!m_job->abre(QStringLiteral("Etiqueta ") + m_porta, &erro))
+            throw ErroPorta(ErroPorta::Etapa::Abrir, erro);
+    } else {
+        m_arquivo = std::make_unique<QFile>(m_caminho);
+        // Unbuffered: a device that refuses the bytes says so at the write, not later.
+        if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw ErroPorta(ErroPorta::Etapa::Abrir, m_caminho + QStringLiteral(": ") + m_arquivo->errorString());
+    }
+    m_aberta = true;
+}
+
+void SaidaPorta::escreve(const QByteArray &dados)
+{
+    if (!m_aberta)
+        throw ErroPorta(ErroPorta::Etapa::Escrever, QStringLiteral("Porta %1 não aberta").arg(m_porta));
+    if (m_spooler) {
+        QString erro;
+        if (!m_job->escreve(dados, &erro))
+            throw ErroPorta(ErroPorta::Etapa::Escrever, erro);
+        return;
+    }
+    qint64 escritos = 0;
+    while (escritos < dados.size()) {
+        const qint64 n = m_arquivo->write(dados.constData() + escritos, dados.size() - escritos);
+        if (n <= 0)
+            throw ErroPorta(ErroPorta::Etapa::Escrever, m_caminho + QStringLiteral(": ") + m_arquivo->errorString());
+        escritos += n;
+    }
+}
+
+void SaidaPorta::fecha()
+{
+    if (!m_aberta)
+        return;
+    m_aberta = false;
+    if (m_spooler) {
+        QString erro;
+        if (!m_job->fecha(&erro))
+            throw ErroPorta(ErroPorta::Etapa::Fechar, erro);
+        return;
+    }
+    const bool ok = m_arquivo->flush();
+    const QString erro = m_arquivo->errorString();
+    m_arquivo->close();
+    if (!ok)
+        throw ErroPorta(ErroPorta::Etapa::Fechar, m_caminho + QStringLiteral(": ") + erro);
+}
+
+QByteArray TextoAnsi(const QString &texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const QChar c : texto)
+        bytes.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+    return bytes;
+}
+
+namespace {
+bool descartavel(QChar c) { return c.unicode() <= 0x20; }
+} // namespace
+
+QString AparaControles(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && descartavel(texto.at(inicio)))
+        ++inicio;
+    while (fim > inicio && descartavel(texto.at(fim - 1)))
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+bool TextoEmBranco(const QString &texto) { return AparaControles(texto).isEmpty(); }
+
+void EnviarParaPorta(const QString &Dados, const QString &Porta)
+{
+    if (TextoEmBranco(Dados))
+        return;
+    SaidaPorta saida(Porta);
+    try {
+        saida.atribui();
+    } catch (const ErroPorta &) {
+        throw Excecao(QStringLiteral("Problemas ao abrir conexão com a porta ") + Porta + QStringLiteral(" da impressora !"));
+    }
+    try {
+        saida.abre();
+    } catch (const ErroPorta &) {
+        throw Excecao(QStringLiteral("Problemas ao abrir a porta ") + Porta + QStringLiteral(" da impressora !"));
+    }
+    bool escreveu = true;
+    try {
+        saida.escreve((Dados + QStringLiteral("\r\n")).toUtf8());
+    } catch (const ErroPorta &) {
+        escreveu = false;
+    }
+    // Closed also after a failed write; a failed close is the failure reported.
+    try {
+        saida.fecha();
+    } catch (const ErroPorta &) {
+        throw Excecao(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
+    }
+    if (!escreveu)
+        throw Excecao(QStringLiteral("Problemas ao enviar dados para a impressora !"));
+}

@@ -1,0 +1,176 @@
+// The identification label through the station window, at the demo's label point (company 3:
+// method E, point 1, ZPL layout 1 on the spooler): the confirmation prints or rolls back, second
+// copy, last label and the printer button.
+#include "station/EstacaoTeste.h"
+
+#include "database/Conexao.h"
+#include "database/Global_Library.h"
+#include "forms/TNumEdit.h"
+#include "labels/TF_Impressora.h"
+#include "support/CaixasRoteiro.h"
+#include "support/RespondeModal.h"
+#include "support/ServidorCups.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+class TstEstacaoEtiqueta : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<EstacaoTeste> m_f;
+    ServidorCups m_cups;
+
+    int registrosDeHoje() const
+    {
+        return m_f->banco().valor(QStringLiteral("SELECT count(*) FROM vorta_pec.registro_abate WHERE data_abate >= current_date")).toInt();
+    }
+    QString etiqueta(int i) const { return QString::fromUtf8(m_cups.trabalhos().value(i)); }
+
+    // Company 3 on lot 70 with the animal of the given document read and classified by it.
+    TF_PontoControleRastreabilidade1 *animal(const QString &brinco)
+    {
+        auto *e = m_f->estacao();
+        if (!e || !e->operacaoTela.selecionouLoteAbate) {
+            e = m_f->abre(3);
+            m_f->escolheLoteNoDialogo(70);
+        }
+        e->edtBrinco->setFocus();
+        m_f->digita(brinco);
+        m_f->tecla(Qt::Key_Return);
+        return e;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_cups.inicia(), qPrintable(m_cups.erro()));
+        m_f = std::make_unique<EstacaoTeste>(QStringLiteral("estacao_etiqueta"));
+    }
+    void cleanupTestCase() { m_f.reset(); }
+    void init() { m_cups.limpa(); }
+
+    // F12 at a label point: one label job with the registration's data, then the next animal.
+    void confirmaEImprime()
+    {
+        auto *e = animal(QStringLiteral("1052300313131317"));
+        QVERIFY(e->B_Impressora->isVisible());
+        m_f->tecla(Qt::Key_F12);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+        QCOMPARE(registrosDeHoje(), 1);
+        QVERIFY(m_cups.esperaTrabalhos(1));
+        const QString zpl = etiqueta(0);
+        QVERIFY2(zpl.startsWith(QStringLiteral("^XA^CI28")) && zpl.endsWith(QStringLiteral("^XZ\r\n")), qPrintable(zpl));
+        QVERIFY2(zpl.contains(QStringLiteral("^FDIdentificação de Carcaça^FS")), qPrintable(zpl));
+        QVERIFY2(zpl.contains(QStringLiteral("Lote: 70   Brinco: 1052300313131317")), qPrintable(zpl));
+        QVERIFY2(zpl.contains(QStringLiteral("^BCN,150,Y,N,N^FD0001^FS")), qPrintable(zpl));
+        QVERIFY2(zpl.contains(QStringLiteral("Resultado: EX - Exportação")), qPrintable(zpl));
+        QVERIFY(!m_f->banco().valor(QStringLiteral("SELECT data_utilizacao FROM vorta_ven.layout_exp WHERE id_layout_exp = 1")).isNull());
+    }
+
+    // A stopped printer queue: the red line with the sequence, the technical line, nothing kept;
+    // the station confirms the same animal once the queue runs again.
+    void falhaNaImpressaoDesfaz()
+    {
+        QVERIFY2(m_cups.paraFila(), qPrintable(m_cups.erro()));
+        auto *e = animal(QStringLiteral("1052300323232327"));
+        const int historico = m_f->banco().valor(QStringLiteral("SELECT count(*) FROM vorta_pec.historico_anomalia")).toInt();
+        {
+            CaixasRoteiro caixas;
+            m_f->tecla(Qt::Key_F12);
+        }
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("Atenção! Falha na Impressão da Etiqueta! Sequência: 2"));
+        QCOMPARE(EstacaoTeste::corTexto(e->lblMensagem), QColor(Qt::red));
+        QCOMPARE(e->lblMensagemTecnica->text(),
+                 QStringLiteral("Mensagem Técnica: Problemas ao abrir a porta TSPRN da impressora !"));
+        QCOMPARE(registrosDeHoje(), 1);
+        QCOMPARE(m_f->banco().valor(QStringLiteral("SELECT count(*) FROM vorta_pec.historico_anomalia")).toInt(), historico);
+        QVERIFY(!ConexaoGlobal().emTransacao());
+
+        QVERIFY2(m_cups.retomaFila(), qPrintable(m_cups.erro()));
+        m_f->tecla(Qt::Key_F12);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+        QCOMPARE(registrosDeHoje(), 2);
+        QVERIFY(m_cups.esperaTrabalhos(1));
+        QVERIFY(etiqueta(0).contains(QStringLiteral("Brinco: 1052300323232327")));
+    }
+
+    // "Segunda Via": the panel, blue text and focus; Enter prints that sequence's label and ends
+    // the mode. A sequence that does not exist: its box, nothing printed, the mode ended.
+    void segundaVia()
+    {
+        auto *e = m_f->estacao();
+        QVERIFY(e);
+        for (const auto &[sequencia, achada] : {std::pair{1, true}, std::pair{99, false}}) {
+            m_cups.limpa();
+            e->SpeedButton2->click();
+            QVERIFY(e->segundaVia);
+            QVERIFY(e->PanelSequenciaAbate->isVisible());
+            QVERIFY(e->edtSequenciaAbate->hasFocus());
+            QCOMPARE(e->edtSequenciaAbate->palette().color(QPalette::Text), QColor(0, 0, 255));
+            m_f->digita(QString::number(sequencia));
+            {
+                CaixasRoteiro caixas;
+                if (!achada)
+                    caixas.espera(CaixasRoteiro::Tipo::Mensagem);
+                m_f->tecla(Qt::Key_Return);
+                if (!achada)
+                    QCOMPARE(caixas.vistas().value(0).texto, QStringLiteral("Etiqueta não encontrada"));
+            }
+            QVERIFY(!e->segundaVia && !e->ultimaEtiqueta);
+            QVERIFY(!e->PanelSequenciaAbate->isVisible());
+            QVERIFY(e->edtSequenciaAbate->text().isEmpty());
+            if (achada) {
+                QVERIFY(m_cups.esperaTrabalhos(1));
+                QVERIFY(etiqueta(0).contains(QStringLiteral("Brinco: 1052300313131317")));
+            } else {
+                QTest::qWait(200);
+                QCOMPARE(m_cups.trabalhos().size(), 0);
+            }
+        }
+        QCOMPARE(registrosDeHoje(), 2); // a reprint deletes nothing
+    }
+
+    void ultimaEtiqueta()
+    {
+        auto *e = m_f->estacao();
+        e->B_UltimaEtiqueta->click();
+        QVERIFY(m_cups.esperaTrabalhos(1));
+        QVERIFY(etiqueta(0).contains(QStringLiteral("^FD0002^FS")));
+        QVERIFY(!e->ultimaEtiqueta);
+    }
+
+    // The printer button's port lasts until the station is shown again; away from a label point
+    // the reprint buttons do nothing and the printer button is hidden.
+    void impressoraEForaDoModoEtiqueta()
+    {
+        auto *e = m_f->estacao();
+        RespondeModal resposta([](QWidget *janela) {
+            auto *d = qobject_cast<TF_Impressora *>(janela);
+            QVERIFY(d);
+            QCOMPARE(d->cbPortaImpressao->currentText(), QStringLiteral("TSPRN"));
+            d->cbPortaImpressao->setCurrentText(QStringLiteral("COM2"));
+            d->btnOK->click();
+        });
+        e->B_Impressora->click();
+        QVERIFY(resposta.respondeu());
+        QCOMPARE(e->Parametros.portaImpressora, QStringLiteral("COM2"));
+
+        e = m_f->abre(2);
+        QCOMPARE(e->Parametros.portaImpressora, QStringLiteral("TSPRN"));
+        QVERIFY(!e->B_Impressora->isVisible());
+        e->SpeedButton2->click();
+        QVERIFY(!e->segundaVia);
+        QVERIFY(!e->PanelSequenciaAbate->isVisible());
+        e->B_UltimaEtiqueta->click();
+        QTest::qWait(200);
+        QCOMPARE(m_cups.trabalhos().size(), 0);
+    }
+};
+
+QTEST_MAIN(TstEstacaoEtiqueta)
+#include "tst_estacao_etiqueta.moc"

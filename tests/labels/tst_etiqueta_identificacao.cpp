@@ -1,0 +1,251 @@
+// The identification label without the window: the fixed-width statement and lines alone, then
+// labels of registrations on the stand-in to a file, a private spooler, and the failures.
+#include "database/Excecao.h"
+#include "database/Global_Library.h"
+#include "labels/EtiquetaIdentificacao.h"
+#include "support/BancoTeste.h"
+#include "support/CaixasRoteiro.h"
+#include "support/ServidorCups.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// The fixed-width layout 910: register 1 "SEQ:" + sequence + ear tag, register 2 date + value +
+// a small integer (no element) + "X".
+const char *kSqlLargura =
+    "SELECT r.sequencia_abate AS \"SEQ\", r.numero_brinco AS \"BRINCO\", r.data_abate AS \"DATA\", "
+    "CAST(12.5 AS NUMERIC(5,2)) AS \"VALOR\", CAST(1 AS NUMERIC(2)) AS \"PEQUENO\" "
+    "FROM vorta_pec.registro_abate r WHERE r.data_abate = :DATA_ABATE AND r.codigo_empresa = :EMPRESA "
+    "AND r.sequencia_abate >= :ID_REGISTRO_ABATE - 2000 ORDER BY r.sequencia_abate";
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+} // namespace
+
+class TstEtiquetaIdentificacao : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<BancoTeste> m_banco;
+    ServidorCups m_cups;
+    QTemporaryDir m_pasta;
+    QDate m_hoje;
+
+    DadosEtiquetaIdentificacao dados(int idLayout, int novo, const QString &porta, int idRegistro = 2001) const
+    {
+        DadosEtiquetaIdentificacao d;
+        d.defaultCompany = 1;
+        d.idLayout = idLayout;
+        d.layoutAtivo = 1;
+        d.novoLayout = novo;
+        d.porta = porta;
+        d.idRegistroAbate = double(idRegistro);
+        d.numeroCracha = QStringLiteral("0001");
+        d.dataAbate = m_hoje;
+        return d;
+    }
+    void registra(int id, int sequencia, const QString &brinco, const QString &cracha)
+    {
+        m_banco->executa(QStringLiteral("INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                                        "numero_brinco, cracha, id_lote_abate, sequencia_abate, sexo, id_idade, "
+                                        "resultado_classificacao) VALUES (%1, current_date, 1, '%2', '%3', 101, %4, 'M', 3, 'EX')")
+                             .arg(id)
+                             .arg(brinco, cracha)
+                             .arg(sequencia));
+    }
+    void campo(int id, int registro, int ordem, const QString &tipo, const QString &conteudo, int tamanho,
+               const QString &formato = QString())
+    {
+        m_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
+                                        "ordem, nome, tipo, conteudo, tamanho, formato) VALUES (%1, %2, %3, 'c', '%4', '%5', %6, %7)")
+                             .arg(id)
+                             .arg(registro)
+                             .arg(ordem)
+                             .arg(tipo, conteudo)
+                             .arg(tamanho)
+                             .arg(formato.isNull() ? QStringLiteral("NULL") : u'\'' + formato + u'\''));
+    }
+    bool marcado(int id) const
+    {
+        return !m_banco->valor(QStringLiteral("SELECT data_utilizacao FROM vorta_ven.layout_exp WHERE id_layout_exp = %1").arg(id)).isNull();
+    }
+    static QString erroDe(const std::function<void()> &acao)
+    {
+        try {
+            acao();
+        } catch (const Abortar &) {
+            return QStringLiteral("<abortar>");
+        } catch (const Excecao &e) {
+            return e.mensagem();
+        }
+        return QStringLiteral("<sem erro>");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ClientName", "ESTACAO-DEMO");
+        QVERIFY2(m_cups.inicia(), qPrintable(m_cups.erro()));
+        m_banco = std::make_unique<BancoTeste>(QStringLiteral("etq_ident"));
+        m_banco->instalaConexaoGlobal();
+        m_hoje = m_banco->valor(QStringLiteral("SELECT current_date")).toDate();
+        registra(2001, 7, QStringLiteral("1052300111234567"), QStringLiteral("0007"));
+        registra(2002, 8, QStringLiteral("SB"), QStringLiteral("0008"));
+        m_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout) "
+                                        "VALUES (910, 'largura fixa', '%1', 1, 0), (911, 'sem campos', '%1', 1, 0), "
+                                        "(912, 'inativo', 'SELECT 1 FROM DUAL', 0, 0)")
+                             .arg(QString::fromLatin1(kSqlLargura).replace(u'\'', QStringLiteral("''"))));
+        m_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem) "
+                                        "VALUES (9101, 910, 1), (9102, 910, 2)"));
+        campo(1, 9101, 1, QStringLiteral("V"), QStringLiteral("SEQ:"), 5);
+        campo(2, 9101, 2, QStringLiteral("C"), QStringLiteral("SEQ"), 6, QStringLiteral("0000"));
+        campo(3, 9101, 3, QStringLiteral("C"), QStringLiteral("BRINCO"), 20);
+        campo(4, 9102, 1, QStringLiteral("C"), QStringLiteral("DATA"), 10, QStringLiteral("DD/MM/YYYY"));
+        campo(5, 9102, 2, QStringLiteral("C"), QStringLiteral("VALOR"), 8, QStringLiteral("9990D00"));
+        campo(6, 9102, 3, QStringLiteral("C"), QStringLiteral("PEQUENO"), 3, QStringLiteral("0"));
+        campo(7, 9102, 4, QStringLiteral("V"), QStringLiteral("X"), 1);
+    }
+    void cleanupTestCase()
+    {
+        delete Global_Library;
+        Global_Library = nullptr;
+        m_banco.reset();
+    }
+    void init()
+    {
+        m_cups.limpa();
+        m_banco->executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET data_utilizacao = NULL"));
+    }
+
+    void elementos_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("conteudo");
+        QTest::addColumn<int>("tipoColuna");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("valor fixo primeiro") << "" << "V" << "it's" << 0 << "" << "SELECT RPAD('it''s', 7) AS X3";
+        QTest::newRow("valor fixo depois") << "SELECT a" << "V" << "A" << 0 << "" << "SELECT a\r, RPAD('A', 7) AS X3";
+        QTest::newRow("valor fixo vazio é nulo") << "" << "V" << "" << 0 << "" << "SELECT RPAD(NULL, 7) AS X3";
+        QTest::newRow("número") << "SELECT a" << "C" << "Valor" << int(QMetaType::Double) << "9990D00"
+                                << "SELECT a, RPAD(TRIM(TO_CHAR(\"Valor\", '9990D00', 'NLS_NUMERIC_CHARACTERS='',.''')), 7) AS X3";
+        QTest::newRow("inteiro") << "" << "C" << "N" << int(QMetaType::Int) << "0000"
+                                 << "SELECT RPAD(TRIM(TO_CHAR(\"N\", '0000', 'NLS_NUMERIC_CHARACTERS='',.''')), 7) AS X3";
+        QTest::newRow("data") << "" << "C" << "D" << int(QMetaType::QDateTime) << "DD/MM/YYYY"
+                              << "SELECT RPAD(TO_CHAR(\"D\" , 'DD/MM/YYYY'), 7) AS X3";
+        QTest::newRow("texto, aspas dobradas") << "" << "C" << "a\"b" << int(QMetaType::QString) << ""
+                                               << "SELECT RPAD(\"a\"\"b\", 7) AS X3";
+        QTest::newRow("inteiro pequeno: nada") << "SELECT a" << "C" << "P" << int(QMetaType::Short) << "" << "SELECT a";
+        QTest::newRow("tipo 'v' minúsculo é coluna") << "" << "v" << "T" << int(QMetaType::QString) << ""
+                                                      << "SELECT RPAD(\"T\", 7) AS X3";
+    }
+    void elementos()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, tipo);
+        QFETCH(QString, conteudo);
+        QFETCH(int, tipoColuna);
+        QFETCH(QString, formato);
+        QFETCH(QString, depois);
+        QString s = antes;
+        MontarColunaLayout(s, CampoLayout{qint16(3), tipo, conteudo, 7.0, formato}, QMetaType(tipoColuna));
+        QCOMPARE(s, depois);
+        QCOMPARE(SqlLarguraFixa(QString(), QStringLiteral("SELECT 1 FROM DUAL")),
+                 QStringLiteral("SELECT NULL LINHA FROM (SELECT 1 FROM DUAL)"));
+    }
+
+    void linhas()
+    {
+        const QStringList colunas{"X1", "X1_1", "X1_2", "X2", "X2_1"};
+        QCOMPARE(LinhasLarguraFixa(colunas, {" a ", QVariant(QMetaType::fromType<QString>()), "b\t", "\x01 c", "d  "}),
+                 (QStringList{"a b", "cd"}));
+        QCOMPARE(LinhasLarguraFixa({"LINHA"}, {QVariant()}), QStringList{QString()});
+    }
+
+    // Two registers, two rows: each row its own two lines, trimmed, CR LF, in one opening.
+    void larguraFixa()
+    {
+        const QString arquivo = m_pasta.filePath(QStringLiteral("ident.txt"));
+        QCOMPARE(ImprimeEtiquetaIdentificacao(dados(910, 0, arquivo)), ResultadoEtiqueta::Impressa);
+        const QString data = m_hoje.toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(QString::fromLatin1(conteudo(arquivo)),
+                 QStringLiteral("SEQ: 0007  1052300111234567\r\n") + data + QStringLiteral("12,50   X\r\n")
+                     + QStringLiteral("SEQ: 0008  SB\r\n") + data + QStringLiteral("12,50   X\r\n"));
+        QVERIFY(marcado(910));
+    }
+
+    // No fields: one empty line per row; the spooler gets all lines as one job.
+    void semCamposNoSpooler()
+    {
+        QCOMPARE(ImprimeEtiquetaIdentificacao(dados(911, 0, QStringLiteral("TSPRN"))), ResultadoEtiqueta::Impressa);
+        QVERIFY(m_cups.esperaTrabalhos(1));
+        QTest::qWait(200);
+        QCOMPARE(m_cups.trabalhos(), QList<QByteArray>{QByteArray("\r\n\r\n")});
+        QVERIFY(marcado(911));
+    }
+
+    void falhas_data()
+    {
+        QTest::addColumn<QVariant>("idLayout");
+        QTest::addColumn<QVariant>("ativo");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<bool>("marca");
+        const QString local = QStringLiteral("\"Parâmetros Compra de Gado\" - Aba \"Abate\" - \"Rastreabilidade\" - "
+                                             "\"Ponto de Controle\" - Campo \"Layout Etiqueta Identificação!");
+        QTest::newRow("sem layout") << QVariant() << QVariant(1) << "TSPRN"
+                                    << "É necessário informar o layout a ser impresso no programa " + local << "<abortar>" << false;
+        QTest::newRow("inativo nos parâmetros") << QVariant(910) << QVariant(0) << "TSPRN"
+                                                << "O Layout (910) parametrizado nos Parâmetros de Compra Gado, encontrasse "
+                                                   "\"Inativo\", alterar o Layout no cadastro de Parâmetros de Compra Gado!"
+                                                << "<abortar>" << false;
+        QTest::newRow("inativo no banco") << QVariant(912) << QVariant() << "TSPRN"
+                                          << "É necessário informar o SQL para o Layout 912, informado em: " + local
+                                          << "<abortar>" << false;
+        QTest::newRow("porta que não abre") << QVariant(910) << QVariant(1) << "/nao/existe/etq" << ""
+                                            << "/nao/existe/etq: No such file or directory" << false;
+    }
+    void falhas()
+    {
+        QFETCH(QVariant, idLayout);
+        QFETCH(QVariant, ativo);
+        QFETCH(QString, porta);
+        QFETCH(QString, aviso);
+        QFETCH(QString, erro);
+        QFETCH(bool, marca);
+        CaixasRoteiro caixas;
+        if (!aviso.isEmpty())
+            caixas.espera(CaixasRoteiro::Tipo::Aviso);
+        DadosEtiquetaIdentificacao d = dados(910, 0, porta);
+        d.idLayout = idLayout;
+        d.layoutAtivo = ativo;
+        QCOMPARE(erroDe([&] { ImprimeEtiquetaIdentificacao(d); }), erro);
+        if (!aviso.isEmpty())
+            QCOMPARE(caixas.vistas().value(0).texto, aviso);
+        QCOMPARE(marcado(910), marca);
+    }
+
+    // A second copy of a sequence that does not exist: its box and nothing printed.
+    void segundaViaNaoEncontrada()
+    {
+        CaixasRoteiro caixas;
+        caixas.espera(CaixasRoteiro::Tipo::Mensagem);
+        DadosEtiquetaIdentificacao d = dados(911, 0, QStringLiteral("TSPRN"));
+        d.segundaVia = true;
+        d.sequenciaDigitada = 99;
+        QCOMPARE(ImprimeEtiquetaIdentificacao(d), ResultadoEtiqueta::NaoEncontrada);
+        QCOMPARE(caixas.vistas().value(0).texto, QStringLiteral("Etiqueta não encontrada"));
+        QVERIFY(!marcado(911));
+    }
+};
+
+QTEST_MAIN(TstEtiquetaIdentificacao)
+#include "tst_etiqueta_identificacao.moc"
