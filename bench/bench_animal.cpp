@@ -3,9 +3,10 @@
 // 49 275 lots, 1 478 250 documents with SISBOV numbers, 1 182 600 registrations, 739 125 pen
 // records and the guides. Each statement runs through its own routine on the global connection;
 // prints the median and 90th percentile of each and the total of one animal against the line's
-// 400 head per hour (9 s per animal). With --planos also the plan of every statement a routine
-// sends, captured from the connection's protocol trace, marking any sequential scan of a large
-// table.
+// 400 head per hour (9 s per animal). F12 is timed also with the identification label (the demo's
+// ZPL layout 1) printed to a private spooler on this machine, and the filling of that label alone.
+// With --planos also the plan of every statement a routine sends, captured from the connection's
+// protocol trace, marking any sequential scan of a large table.
 //
 //   bench_animal [--recria] [--planos] [--vezes N]
 //
@@ -14,6 +15,7 @@
 // minutes); later runs reuse it, --recria builds it again. The registration is committed on a
 // date without lots and deleted after each run, so the data set stays as built.
 #include "database/Conexao.h"
+#include "database/Consulta.h"
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
 #include "BancoBench.h"
@@ -24,6 +26,9 @@
 #include "station/dados/Registro.h"
 #include "ecotrace/CorrelacionamentoEstacao.h"
 #include "ecotrace/TDeDadosParaJSON.h"
+#include "labels/EtiquetaIdentificacao.h"
+#include "labels/EtiquetaZPL.h"
+#include "support/ServidorCups.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -427,6 +432,58 @@ int main(int argc, char **argv)
             throw ErroBanco(resultado.mensagemTecnica);
     };
 
+    // The same registration at a label point: the demo's ZPL layout to a private spooler, whose
+    // listener takes the jobs while the untimed clean-up lets events run.
+    ServidorCups cups;
+    if (!cups.inicia()) {
+        std::fprintf(stderr, "sem spooler privado: %s\n", qPrintable(cups.erro()));
+        return 1;
+    }
+    TParametros parametrosEtiqueta = parametros;
+    parametrosEtiqueta.metodoIdentificaAnimalAbate = QStringLiteral("E");
+    const auto registraComEtiqueta = [&] {
+        TRegistroAbate r = lido;
+        GanchosConfirmacao ganchos;
+        ganchos.calculaSequenciaAbate = [&] {
+            r.sequenciaAbate = ProximaSequenciaAbate(parametrosEtiqueta, kDiaRascunho, lote);
+        };
+        ganchos.imprimeEtiqueta = [&] {
+            DadosEtiquetaIdentificacao d;
+            d.defaultCompany = 1;
+            d.idLayout = 1;
+            d.layoutAtivo = 1;
+            d.novoLayout = 1;
+            d.porta = QStringLiteral("TSPRN");
+            d.idRegistroAbate = r.idRegistroAbate;
+            d.numeroCracha = r.numeroCracha;
+            d.dataAbate = kDiaRascunho;
+            ImprimeEtiquetaIdentificacao(d);
+        };
+        const ResultadoConfirmacao resultado =
+            RegistraAbate(ConexaoGlobal(), r, parametrosEtiqueta, operacaoLida, siglas, kDiaRascunho, {}, ganchos);
+        if (!resultado.confirmado)
+            throw ErroBanco(resultado.mensagemTecnica);
+    };
+    const auto apagaRascunhoEEtiquetas = [&] {
+        apagaRascunho();
+        QCoreApplication::processEvents();
+        cups.limpa();
+    };
+    // The typical label: the demo's 203 dpi template and one row of its statement.
+    QString modeloEtiqueta;
+    {
+        Consulta q(ConexaoGlobal());
+        q.setSql(QStringLiteral("SELECT layout_etiqueta FROM vorta_ven.layout_exp WHERE id_layout_exp = 1"));
+        q.abre();
+        modeloEtiqueta = q.campo(0).toString();
+    }
+    const QStringList colunasEtiqueta{"SEQUENCIA", "BRINCO", "DATA", "LOTE", "RESULTADO", "CRACHA", "TITULO", "DESTINO"};
+    const QVariantList valoresEtiqueta{
+        QStringLiteral("0042"), numero, kDia.toString(QStringLiteral("dd/MM/yyyy")), 58, QStringLiteral("EX"),
+        QStringLiteral("0042"),
+        QStringLiteral("4900640065006E00740069006600690063006100E700E3006F00200064006500200043006100720063006100E7006100"),
+        QStringLiteral("4500780070006F00720074006100E700E3006F00")};
+
     struct Parcela
     {
         Caso caso;
@@ -455,6 +512,9 @@ int main(int argc, char **argv)
         {{"Q_MotivoDesclassifica", [&] { Q_MotivoDesclassifica(QStringLiteral("UE"), QStringLiteral("B#D.I.A.")); }}, false},
         {{"CarregaRegrasDesclassificacao (por lote)", [&] { TRegistroAbate r = base; CarregaRegrasDesclassificacao(r); }}, false},
         {{"RegistraAbate (transação, commit)", registra, apagaRascunho}, true},
+        {{"PreencheEtiqueta (etiqueta típica, 203 dpi)",
+          [&] { PreencheEtiqueta(modeloEtiqueta, colunasEtiqueta, valoresEtiqueta); }}, false},
+        {{"RegistraAbate com etiqueta (ZPL no spooler)", registraComEtiqueta, apagaRascunhoEEtiquetas}, false},
     };
     const Caso completo{"animal completo (leitura a registro)", animal, apagaRascunho};
 
@@ -465,8 +525,13 @@ int main(int argc, char **argv)
                     qPrintable(kDiaRascunho.toString(Qt::ISODate)));
         std::printf("%d execuções por instrução (uma conexão, servidor local):\n", vezes);
         Medida soma;
+        Medida semEtiqueta, comEtiqueta;
         for (const Parcela &p : parcelas) {
             const Medida m = mede(p.caso, vezes);
+            if (QByteArray(p.caso.nome).startsWith("RegistraAbate (transa"))
+                semEtiqueta = m;
+            if (QByteArray(p.caso.nome).startsWith("RegistraAbate com etiqueta"))
+                comEtiqueta = m;
             if (p.noTotal) {
                 soma.mediana += m.mediana;
                 soma.p90 += m.p90;
@@ -478,6 +543,8 @@ int main(int argc, char **argv)
         std::printf("\nleitura típica (soma das parcelas marcadas): mediana %.1f ms, p90 %.1f ms\n", soma.mediana, soma.p90);
         std::printf("animal completo medido de ponta a ponta:     mediana %.1f ms, p90 %.1f ms\n", inteiro.mediana,
                     inteiro.p90);
+        std::printf("F12 com etiqueta: mediana %.1f ms; a etiqueta acrescenta %.1f ms ao registro (%.1f ms)\n",
+                    comEtiqueta.mediana, comEtiqueta.mediana - semEtiqueta.mediana, semEtiqueta.mediana);
         std::printf("alvo 400 cabeças/hora = %.0f ms por animal: o banco usa %.2f%% do tempo (p90), "
                     "comporta cerca de %.0f cabeças/hora\n",
                     alvoMs, 100.0 * inteiro.p90 / alvoMs, 3600.0 * 1000.0 / inteiro.p90);

@@ -15,6 +15,7 @@ para_servico() {
 
 if [ "${1:-}" = parar ]; then
   para_servico
+  bash "$raiz/scripts/cups.sh" stop "$dados/cups"
   bash "$raiz/scripts/db.sh" stop "$dados/pg"
   exit 0
 fi
@@ -54,6 +55,11 @@ INI
 chmod 600 "$dados/pontocontrole.ini"
 printf 'SERVER NAME=127.0.0.1:%s/pcr_demo\r\nUSER NAME=vorta\r\nPASSWORD=vorta\r\nDEFAULT COMPANY=%s\r\n' \
   "$porta" "${PCR_EMPRESA:-1}" > "$dados/conexao.txt"
+
+# A printer for the labels: a private spooler (never the machine's own) whose default queue is a
+# raw queue to a stand-in label printer that stores every label in $dados/etiquetas.
+bash "$raiz/scripts/cups.sh" start "$dados/cups" "${PCR_PORTA_ETIQUETAS:-19100}"
+export CUPS_SERVER="$dados/cups/cups.sock"
 
 # The demo workstation; a display is needed, or run under xvfb-run.
 export ClientName=${ClientName:-ESTACAO-DEMO}

@@ -1,4 +1,4 @@
--- Demo: identification label layouts and company 3, which prints the label at this point
+-- Demo: identification label layouts and company 5, which prints the label at this point
 -- (method E, point 1). See README.md.
 
 ------------------------------------------------------------------------------------------------
@@ -65,26 +65,26 @@ INSERT INTO vorta_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_regis
   (224, 22, 4, 'RESULTADO',   'C', 'RESULTADO',  2,  NULL);
 
 ------------------------------------------------------------------------------------------------
--- Company 3: company 2's parameters, but the label is printed here (method E, point 1) with
+-- Company 5: company 2's parameters, but the label is printed here (method E, point 1) with
 -- layout 1, and lots are chosen in the dialog. Workstation row as company 1's (type the ear tag),
 -- 203 dpi. One lot today (70, domestic market) with two documents.
 ------------------------------------------------------------------------------------------------
-CREATE TEMP TABLE parametros_3 AS SELECT * FROM vorta_pec.parametros WHERE codigo_empresa = 2;
-UPDATE parametros_3 SET codigo_empresa = 3, metodo_identifica_animal_abate = 'E', ponto_leitura_cracha_rastreab = 1,
+CREATE TEMP TABLE parametros_5 AS SELECT * FROM vorta_pec.parametros WHERE codigo_empresa = 2;
+UPDATE parametros_5 SET codigo_empresa = 5, metodo_identifica_animal_abate = 'E', ponto_leitura_cracha_rastreab = 1,
        id_layout_etq_identifica_abate = 1, utiliza_seq_escala_abate = 0, cadastrar_gta_lote_abate = 0;
-INSERT INTO vorta_pec.parametros SELECT * FROM parametros_3;
-DROP TABLE parametros_3;
+INSERT INTO vorta_pec.parametros SELECT * FROM parametros_5;
+DROP TABLE parametros_5;
 
-CREATE TEMP TABLE balanca_3 AS SELECT * FROM vorta_pcp.parametro_balanca WHERE codigo_empresa = 1 AND estacao = 'ESTACAO-DEMO';
-UPDATE balanca_3 SET codigo_empresa = 3, resolucao_impressora_zebra = '1';
-INSERT INTO vorta_pcp.parametro_balanca SELECT * FROM balanca_3;
-DROP TABLE balanca_3;
+CREATE TEMP TABLE balanca_5 AS SELECT * FROM vorta_pcp.parametro_balanca WHERE codigo_empresa = 1 AND estacao = 'ESTACAO-DEMO';
+UPDATE balanca_5 SET codigo_empresa = 5, resolucao_impressora_zebra = '1';
+INSERT INTO vorta_pcp.parametro_balanca SELECT * FROM balanca_5;
+DROP TABLE balanca_5;
 
-INSERT INTO vorta_pec.curral (id_curral, codigo_empresa, numero, descricao) VALUES (31, 3, '31', 'CURRAL 31');
+INSERT INTO vorta_pec.curral (id_curral, codigo_empresa, numero, descricao) VALUES (31, 5, '31', 'CURRAL 31');
 
 INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_compra, data_abate,
        id_entidade_proprietario, id_entidade_acessor, nome_pecuarista, id_propriedade_rural, propriedade_rural) VALUES
-  (3001, 3, current_date - 6, current_date, 1, NULL, 'AGROPECUARIA SANTA FE LTDA', 1, 'FAZENDA SANTA FE');
+  (3001, 5, current_date - 6, current_date, 1, NULL, 'AGROPECUARIA SANTA FE LTDA', 1, 'FAZENDA SANTA FE');
 INSERT INTO vorta_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade, preco_arroba) VALUES
   (30010, 3001, 1, 10, 310.00);
 INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia,
@@ -102,3 +102,10 @@ INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gt
 INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, data_nascimento, id_raca, desclassificado) VALUES
   (30101, '1052300313131317', 3011, 'M', 30, NULL, 1, 0),
   (30102, '1052300323232327', 3011, 'M', 28, NULL, 1, 0);
+
+-- Company 5 at the traceability service (the demo switches the integration on) and the producer
+-- invoice of its order.
+INSERT INTO vorta_fis.empresa (codigo_empresa, razao_social, cgc) VALUES
+  (5, 'FRIGORIFICO DEMO LTDA - ETIQUETAS', '11.222.333/0003-43');
+INSERT INTO vorta_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, numero_nota_fiscal_produtor, serie, chave_acesso) VALUES
+  (5, 3001, '9901', '1', NULL);

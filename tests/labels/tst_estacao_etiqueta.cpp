@@ -1,4 +1,4 @@
-// The identification label through the station window, at the demo's label point (company 3:
+// The identification label through the station window, at the demo's label point (company 5:
 // method E, point 1, ZPL layout 1 on the spooler): the confirmation prints or rolls back, second
 // copy, last label and the printer button.
 #include "station/EstacaoTeste.h"
@@ -31,12 +31,12 @@ class TstEstacaoEtiqueta : public QObject
     }
     QString etiqueta(int i) const { return QString::fromUtf8(m_cups.trabalhos().value(i)); }
 
-    // Company 3 on lot 70 with the animal of the given document read and classified by it.
+    // Company 5 on lot 70 with the animal of the given document read and classified by it.
     TF_PontoControleRastreabilidade1 *animal(const QString &brinco)
     {
         auto *e = m_f->estacao();
         if (!e || !e->operacaoTela.selecionouLoteAbate) {
-            e = m_f->abre(3);
+            e = m_f->abre(5);
             m_f->escolheLoteNoDialogo(70);
         }
         e->edtBrinco->setFocus();

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A private print spooler for the demo, never the machine's own: cupsd with its files, socket and
+# logs under DIR, and one raw queue "etiquetas" (the default destination) to the stand-in label
+# printer tools/impressora_etiquetas.sh, which stores each label in DIR/../etiquetas.
+#   cups.sh start DIR PORTA   spooler on DIR/cups.sock, printer listening on 127.0.0.1:PORTA
+#   cups.sh stop DIR          stops both (by the process ids kept in DIR)
+# Clients reach it with CUPS_SERVER=DIR/cups.sock.
+set -euo pipefail
+acao=${1:?uso: cups.sh start DIR PORTA | stop DIR}
+dir=$(realpath -m "${2:?falta a pasta}")
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+
+para() {
+  local f
+  for f in "$dir/impressora.pid" "$dir/cupsd.pid"; do
+    if [ -f "$f" ]; then kill "$(cat "$f")" 2>/dev/null || true; rm -f "$f"; fi
+  done
+}
+
+case "$acao" in
+  stop) para; exit 0 ;;
+  start) ;;
+  *) echo "ação desconhecida: $acao" >&2; exit 2 ;;
+esac
+porta=${3:?falta a porta da impressora}
+para
+mkdir -p "$dir"/{spool,tmp,cache,state,log}
+# the spooler's backends run as its own user: the folders must be reachable
+chmod 755 "$dir"
+logs="ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log"
+cat > "$dir/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing No
+WebInterface No
+DefaultAuthType None
+$logs
+<Location />
+Order allow,deny
+Allow all
+</Location>
+<Policy default>
+<Limit All>
+Order deny,allow
+</Limit>
+</Policy>
+CONF
+cat > "$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+$logs
+CONF
+
+etiquetas=$(dirname "$dir")/etiquetas
+nohup bash "$raiz/tools/impressora_etiquetas.sh" "$porta" "$etiquetas" >"$dir/log/impressora.log" 2>&1 &
+echo $! > "$dir/impressora.pid"
+nohup /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+echo $! > "$dir/cupsd.pid"
+for _ in $(seq 100); do [ -S "$dir/cups.sock" ] && break; sleep 0.05; done
+export CUPS_SERVER="$dir/cups.sock"
+lpadmin -p etiquetas -E -v "socket://127.0.0.1:$porta"
+lpadmin -d etiquetas
+echo "impressora pronta: fila etiquetas em $dir/cups.sock, etiquetas em $etiquetas"
