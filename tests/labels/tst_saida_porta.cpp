@@ -103,7 +103,8 @@ private Q_SLOTS:
         QVERIFY(linha.valido());
         linha.modoBruto();
         EnviarParaPorta(QStringLiteral("^XA^FDé^FS^XZ"), linha.caminho());
-        QCOMPARE(linha.recebe(), QStringLiteral("^XA^FDé^FS^XZ\r\n").toUtf8());
+        const QByteArray esperado = QStringLiteral("^XA^FDé^FS^XZ\r\n").toUtf8();
+        QCOMPARE(linha.recebe(int(esperado.size())), esperado);
     }
 
     // Each call is one raw job on the default destination, byte for byte.

@@ -51,20 +51,26 @@ public:
         QCoreApplication::processEvents();
         return pendentes() == 0;
     }
-    // What was written into the slave side so far (non-blocking); the line passes bytes
-    // untouched once modoBruto() was called.
-    QByteArray recebe() const
+    // What was written into the slave side: waits until at least esperados bytes arrived (or the
+    // limit passed) and returns all there is. The line passes bytes untouched once modoBruto() was
+    // called.
+    QByteArray recebe(int esperados, int limiteMs = 5000) const
     {
         QByteArray dados;
         char bloco[4096];
-        int n = 0;
-        while (::ioctl(m_mestre, FIONREAD, &n) == 0 && n > 0) {
-            const ssize_t lidos = ::read(m_mestre, bloco, sizeof bloco);
-            if (lidos <= 0)
-                break;
-            dados.append(bloco, int(lidos));
+        const QDeadlineTimer limite(limiteMs);
+        while (true) {
+            int n = 0;
+            while (::ioctl(m_mestre, FIONREAD, &n) == 0 && n > 0) {
+                const ssize_t lidos = ::read(m_mestre, bloco, sizeof bloco);
+                if (lidos <= 0)
+                    break;
+                dados.append(bloco, int(lidos));
+            }
+            if (dados.size() >= esperados || limite.hasExpired())
+                return dados;
+            ::usleep(5000);
         }
-        return dados;
     }
     // No output processing (a CR LF written stays CR LF), as a printer's serial line is set up.
     void modoBruto() const
