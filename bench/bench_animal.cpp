@@ -509,7 +509,7 @@ int main(int argc, char **argv)
         {{"Q_FaixaAnimaisAbatidos", [&] { Q_FaixaAnimaisAbatidos(lote); }}, true},
         {{"Q_Genero", [&] { Q_Genero(lote, QStringLiteral("F")); }}, true},
         {{"Q_LinhaAbate", [&] { Q_LinhaAbate(2); }}, true},
-        {{"Q_MotivoDesclassifica", [&] { Q_MotivoDesclassifica(QStringLiteral("UE"), QStringLiteral("B#D.I.A.")); }}, false},
+        {{"Q_RegrasDestino", [&] { Q_RegrasDestino(ConexaoGlobal(), QStringLiteral("UE")); }}, false},
         {{"CarregaRegrasDesclassificacao (por lote)", [&] { TRegistroAbate r = base; CarregaRegrasDesclassificacao(r); }}, false},
         {{"RegistraAbate (transação, commit)", registra, apagaRascunho}, true},
         {{"PreencheEtiqueta (etiqueta típica, 203 dpi)",

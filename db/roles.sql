@@ -17,3 +17,6 @@ END $$;
 -- orafce's objects (DUAL, NVL, DECODE, ...) after pg_catalog and the stand-in's own.
 ALTER ROLE vorta SET search_path = "$user", public, oracle;
 ALTER ROLE postgres SET search_path = "$user", public, oracle;
+-- Values bound on the server stay out of the server's log even when statements are logged:
+-- the role password is one of them.
+ALTER ROLE vorta SET log_parameter_max_length = 0;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <libpq-fe.h>
 
@@ -31,13 +32,15 @@ bool sessaoPostgresPerdida(const QSqlDatabase &db)
 }
 } // namespace
 
-Conexao::Conexao(const QString &nome, const QString &driver) : m_nome(nome), m_driver(driver)
+Conexao::Conexao(const QString &nome, const QString &driver)
+    : m_nome(nome), m_driver(driver), m_preparadas(std::make_shared<PreparadasDaSessao>())
 {
     QSqlDatabase::addDatabase(driver, nome);
 }
 
 Conexao::~Conexao()
 {
+    m_preparadas->encerra();
     {
         QSqlDatabase db = QSqlDatabase::database(m_nome, false);
         if (db.isOpen())
@@ -78,6 +81,7 @@ void Conexao::abre()
     QSqlDatabase db = banco();
     if (!db.isValid())
         throw ErroBanco(QStringLiteral("Driver de banco de dados não disponível: ") + m_driver);
+    m_preparadas->encerra();
     if (db.isOpen())
         db.close();
     m_emTransacao = false;
@@ -110,6 +114,7 @@ void Conexao::abre()
         db.close();
         throw ErroBanco(erro);
     }
+    m_preparadas->novaSessao();
     if (m_aposConectar) {
         try {
             m_aposConectar(*this);
@@ -122,6 +127,7 @@ void Conexao::abre()
 
 void Conexao::fecha()
 {
+    m_preparadas->encerra();
     QSqlDatabase db = banco();
     if (db.isOpen())
         db.close();
@@ -170,4 +176,39 @@ void Conexao::desfaz()
 QString Conexao::adapta(const QString &sqlOracle) const
 {
     return ehPostgres() ? adaptaParaPostgres(sqlOracle) : sqlOracle;
+}
+
+std::unique_ptr<QSqlQuery> PreparadasDaSessao::retira(const QString &texto)
+{
+    const auto it = m_livres.find(texto);
+    if (it == m_livres.end())
+        return nullptr;
+    std::unique_ptr<QSqlQuery> query(*it);
+    m_livres.erase(it);
+    m_emprestadas.insert(query.get());
+    return query;
+}
+
+void PreparadasDaSessao::devolve(const QString &texto, std::unique_ptr<QSqlQuery> query, quint64 geracao)
+{
+    m_emprestadas.remove(query.get());
+    // Nothing prepared (a statement run as it is), or prepared on another session: dropped.
+    if (texto.isEmpty() || !m_aberta || geracao != m_geracao)
+        return;
+    // Texts built per call (a list of keys) would pile up: past a bound, drop one kept before.
+    constexpr int kMaximo = 256;
+    if (m_livres.size() >= kMaximo) {
+        const auto velho = m_livres.begin();
+        delete *velho;
+        m_livres.erase(velho);
+    }
+    m_livres.insert(texto, query.release());
+}
+
+void PreparadasDaSessao::descarta()
+{
+    qDeleteAll(m_livres);
+    m_livres.clear();
+    for (QSqlQuery *query : std::as_const(m_emprestadas))
+        query->clear();
 }

@@ -1,12 +1,44 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <memory>
 
 class Consulta;
+class QSqlQuery;
+
+// Prepared statements kept by their text for a connection's session, so a statement is parsed
+// and planned once per session however many Consulta objects run it. A Consulta takes one (none
+// when no free one has that text), uses it alone and gives it back. The connection drops them
+// all when it closes or reopens (those in use are cleared, and dropped when given back). Shared
+// with the Consulta objects, so one that outlives its connection can still give its statement back.
+class PreparadasDaSessao
+{
+public:
+    ~PreparadasDaSessao() { descarta(); }
+    quint64 geracao() const { return m_geracao; }
+    std::unique_ptr<QSqlQuery> retira(const QString &texto);
+    void empresta(QSqlQuery *query) { m_emprestadas.insert(query); }
+    void esquece(QSqlQuery *query) { m_emprestadas.remove(query); }
+    // A statement prepared on another session is dropped.
+    void devolve(const QString &texto, std::unique_ptr<QSqlQuery> query, quint64 geracao);
+
+private:
+    friend class Conexao;
+    // While the session is still there, so each one is released where it was prepared.
+    void descarta();
+    void novaSessao() { ++m_geracao; m_aberta = true; }
+    void encerra() { descarta(); m_aberta = false; }
+
+    quint64 m_geracao = 0;
+    bool m_aberta = false;
+    QMultiHash<QString, QSqlQuery *> m_livres;
+    QSet<QSqlQuery *> m_emprestadas;
+};
 
 // One database connection as the station sees it: the host's connect identifier, user and
 // password, named parameters, no login prompt, statements committing by themselves unless a
@@ -67,6 +99,11 @@ public:
     // The statement as this connection's database takes it.
     QString adapta(const QString &sqlOracle) const;
     QSqlDatabase banco() const;
+    // Changes on every successful open: what a statement prepared on an earlier session is
+    // gone with it.
+    quint64 geracao() const { return m_preparadas->geracao(); }
+    // The prepared statements of this connection's sessions.
+    std::shared_ptr<PreparadasDaSessao> preparadas() const { return m_preparadas; }
 
 private:
     QString m_nome;
@@ -80,4 +117,5 @@ private:
     int m_esperaBloqueio = 0;
     int m_limiteComando = 0;
     std::optional<double> m_empresaDefinida;
+    std::shared_ptr<PreparadasDaSessao> m_preparadas;
 };

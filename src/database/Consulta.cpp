@@ -6,12 +6,26 @@
 #include "database/MapeamentoTipos.h"
 #include "database/TextoErro.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
+
+#include <libpq-fe.h>
+
+#include <vector>
 #include <QSqlError>
 #include <QSqlField>
 
 namespace {
 QVariant nulo(QMetaType tipo) { return QVariant(tipo); }
+
+// PostgreSQL prepares only statements that read or write rows; the others (SAVEPOINT, SET, ...)
+// run as they are, and take no parameters.
+bool preparavel(const QString &sql)
+{
+    static const QRegularExpression inicio(QStringLiteral("^[\\s(]*(SELECT|INSERT|UPDATE|DELETE|WITH|VALUES|MERGE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return inicio.match(sql).hasMatch();
+}
 
 QVariant converte(const QVariant &valor, TipoParametro tipo)
 {
@@ -23,6 +37,7 @@ QVariant converte(const QVariant &valor, TipoParametro tipo)
     case TipoParametro::Inteiro:
         return valor.isNull() ? nulo(QMetaType::fromType<int>()) : QVariant(valor.toInt());
     case TipoParametro::Texto:
+    case TipoParametro::Sigiloso:
         return valor.isNull() ? nulo(QMetaType::fromType<QString>()) : QVariant(valor.toString());
     case TipoParametro::DataHora:
         return valor.isNull() ? nulo(QMetaType::fromType<QDateTime>()) : QVariant(valor.toDateTime());
@@ -31,15 +46,16 @@ QVariant converte(const QVariant &valor, TipoParametro tipo)
 }
 } // namespace
 
-Consulta::Consulta(Conexao &conexao) : m_conexao(conexao) {}
+Consulta::Consulta(Conexao &conexao) : m_conexao(conexao), m_preparadas(conexao.preparadas()) {}
 
-Consulta::~Consulta() { delete m_query; }
+Consulta::~Consulta() { soltaPreparada(); }
 
 void Consulta::setSql(const QString &texto)
 {
     fecha();
     m_linhas = QStringList{texto};
     m_valores.clear();
+    m_sigilosos.clear();
 }
 
 void Consulta::adicionaLinha(const QString &linha)
@@ -58,6 +74,51 @@ void Consulta::parametro(const QString &nome, const QVariant &valor, TipoParamet
     if (chave.startsWith(u':'))
         chave.remove(0, 1);
     m_valores.insert(chave, v);
+    if (tipo == TipoParametro::Sigiloso)
+        m_sigilosos.insert(chave);
+    else
+        m_sigilosos.remove(chave);
+}
+
+void Consulta::parametroDia(const QString &nome, const QDate &dia)
+{
+    const QDateTime inicio = dia.isValid() ? QDateTime(dia, QTime(0, 0)) : QDateTime();
+    const QDateTime fim = dia.isValid() ? QDateTime(dia.addDays(1), QTime(0, 0)) : QDateTime();
+    parametro(nome, inicio, TipoParametro::DataHora);
+    parametro(nome + QStringLiteral("_FIM"), fim, TipoParametro::DataHora);
+}
+
+QVariant Consulta::valor(const QString &nome) const
+{
+    const auto it = m_valores.constFind(nome);
+    if (it == m_valores.cend())
+        return nulo(QMetaType::fromType<QString>());
+    if (!m_conexao.ehPostgres())
+        return *it;
+    // Oracle's DATE has no zone: the stand-in gets the wall-clock time as typed, where the
+    // driver would send it converted to UTC for the server to turn back into its own zone.
+    switch (it->metaType().id()) {
+    case QMetaType::QDateTime:
+        if (it->isNull() || !it->toDateTime().isValid())
+            return nulo(QMetaType::fromType<QString>());
+        return it->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        if (it->isNull() || !it->toDate().isValid())
+            return nulo(QMetaType::fromType<QString>());
+        return it->toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return *it;
+    }
+}
+
+void Consulta::soltaPreparada()
+{
+    if (!m_query)
+        return;
+    m_query->finish();
+    m_preparadas->devolve(m_preparado, std::move(m_query), m_geracao);
+    m_preparado.clear();
+    m_nomesPreparados.clear();
 }
 
 QStringList Consulta::nomesParametros() const { return ::nomesParametros(sql()); }
@@ -74,51 +135,90 @@ void Consulta::prepara()
 {
     fecha();
     m_conexao.garanteAberta();
-    delete m_query;
-    m_query = new QSqlQuery(m_conexao.banco());
-    m_query->setForwardOnly(true);
-    m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
-    QStringList nomes;
     const QString adaptado = m_conexao.adapta(sql());
-    auto valorDe = [this](const QString &nome) {
-        const auto it = m_valores.constFind(nome);
-        return it == m_valores.cend() ? nulo(QMetaType::fromType<QString>()) : *it;
-    };
-    if (m_conexao.ehPostgres()) {
-        // The stand-in gets its values as literals escaped by the driver: PostgreSQL then types
-        // each one from its context, as Oracle does with binds (a prepared "$1" in "SELECT :x"
-        // or ":x IS NULL" has no type and is refused), and a statement takes one round trip.
-        const QString texto = substituiParametros(adaptado, [&](const QString &nome) {
-            const QVariant valor = valorDe(nome);
-            // Oracle's DATE has no zone: the wall-clock time goes as typed, where the driver
-            // would convert it to UTC and the server back to its own zone.
-            if (valor.metaType().id() == QMetaType::QDateTime && !valor.toDateTime().isValid())
-                return QStringLiteral("NULL");
-            if (valor.metaType().id() == QMetaType::QDate && !valor.toDate().isValid())
-                return QStringLiteral("NULL");
-            if (!valor.isNull() && valor.metaType().id() == QMetaType::QDateTime)
-                return QStringLiteral("TIMESTAMP '%1'").arg(valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            if (!valor.isNull() && valor.metaType().id() == QMetaType::QDate)
-                return QStringLiteral("DATE '%1'").arg(valor.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-            QSqlField campo(QString(), valor.metaType());
-            campo.setValue(valor);
-            return m_conexao.banco().driver()->formatValue(campo);
-        });
-        if (!m_query->exec(texto))
-            throw ErroBanco(textoErroBanco(m_query->lastError()));
-    } else {
-        if (!m_query->prepare(posicionaParametros(adaptado, &nomes)))
-            throw ErroBanco(textoErroBanco(m_query->lastError()));
-        for (int i = 0; i < nomes.size(); ++i)
-            m_query->bindValue(i, valorDe(nomes.at(i)));
-        if (!m_query->exec())
-            throw ErroBanco(textoErroBanco(m_query->lastError()));
+    if (m_conexao.ehPostgres() && !m_sigilosos.isEmpty()) {
+        executaSigiloso(adaptado);
+        return;
     }
+    if (m_conexao.ehPostgres() && !preparavel(adaptado)) {
+        QStringList nomes;
+        posicionaParametros(adaptado, &nomes);
+        if (!nomes.isEmpty())
+            throw ErroBanco(QStringLiteral("Comando que o banco não prepara não aceita parâmetros: ") + adaptado.left(80));
+        soltaPreparada();
+        m_geracao = m_conexao.geracao();
+        m_query = std::make_unique<QSqlQuery>(m_conexao.banco());
+        m_preparadas->empresta(m_query.get());
+        m_query->setForwardOnly(true);
+        m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
+        if (!m_query->exec(adaptado))
+            throw ErroBanco(textoErroBanco(m_query->lastError()));
+        m_afetadas = m_query->numRowsAffected();
+        return;
+    }
+    if (!m_query || m_preparado != adaptado || m_geracao != m_conexao.geracao()) {
+        soltaPreparada();
+        m_geracao = m_conexao.geracao();
+        m_query = m_preparadas->retira(adaptado);
+        const QString posicional = posicionaParametros(adaptado, &m_nomesPreparados);
+        if (!m_query) {
+            m_query = std::make_unique<QSqlQuery>(m_conexao.banco());
+            m_preparadas->empresta(m_query.get());
+            m_query->setForwardOnly(true);
+            m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
+            if (!m_query->prepare(posicional)) {
+                const QString erro = textoErroBanco(m_query->lastError());
+                m_preparadas->esquece(m_query.get());
+                m_query.reset();
+                m_nomesPreparados.clear();
+                throw ErroBanco(erro);
+            }
+        }
+        m_preparado = adaptado;
+    }
+    for (int i = 0; i < m_nomesPreparados.size(); ++i)
+        m_query->bindValue(i, valor(m_nomesPreparados.at(i)));
+    if (!m_query->exec())
+        throw ErroBanco(textoErroBanco(m_query->lastError()));
     m_afetadas = m_query->numRowsAffected();
+}
+
+void Consulta::executaSigiloso(const QString &adaptado)
+{
+    // The driver sends a prepared statement's values inside an EXECUTE text, which the server
+    // shows and logs; a secret goes through libpq as a protocol parameter instead.
+    if (m_executandoLinhas)
+        throw ErroBanco(QStringLiteral("Um valor sigiloso só pode ser usado num comando sem linhas."));
+    QList<QByteArray> valores;
+    const QString texto = substituiParametros(adaptado, [&](const QString &nome) {
+        const QVariant v = valor(nome);
+        valores << (v.isNull() ? QByteArray() : v.toString().toUtf8());
+        return QStringLiteral("$%1").arg(valores.size());
+    });
+    // The driver hands out its PGconn* (named after the struct behind the typedef in Qt 6).
+    const QVariant handle = m_conexao.banco().driver()->handle();
+    const QByteArray tipo = handle.typeName();
+    PGconn *pg = (tipo == "PGconn*" || tipo == "pg_conn*") ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    if (!pg)
+        throw ErroBanco(QStringLiteral("Conexão PostgreSQL indisponível (%1).").arg(QString::fromLatin1(tipo)));
+    std::vector<const char *> ponteiros;
+    for (const QByteArray &v : std::as_const(valores))
+        ponteiros.push_back(v.isNull() ? nullptr : v.constData());
+    PGresult *resultado = PQexecParams(pg, texto.toUtf8().constData(), int(ponteiros.size()), nullptr,
+                                       ponteiros.data(), nullptr, nullptr, 0);
+    const ExecStatusType estado = PQresultStatus(resultado);
+    QString erro;
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK)
+        erro = QString::fromUtf8(resultado ? PQresultErrorMessage(resultado) : PQerrorMessage(pg)).trimmed();
+    m_afetadas = resultado ? QByteArray(PQcmdTuples(resultado)).toInt() : 0;
+    PQclear(resultado);
+    if (!erro.isEmpty())
+        throw ErroBanco(erro);
 }
 
 void Consulta::abre()
 {
+    m_executandoLinhas = true;
     prepara();
     m_registro = m_query->record();
     m_ativa = true;
@@ -129,8 +229,10 @@ void Consulta::abre()
 
 void Consulta::executa()
 {
+    m_executandoLinhas = false;
     prepara();
-    m_query->finish();
+    if (m_query)
+        m_query->finish();
 }
 
 void Consulta::fecha()

@@ -2,21 +2,28 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-class Conexao;
+#include <memory>
 
-// The type a parameter is bound as; Automatico keeps the variant's own type.
-enum class TipoParametro { Automatico, Float, Inteiro, Texto, DataHora };
+class Conexao;
+class PreparadasDaSessao;
+
+// The type a parameter is bound as; Automatico keeps the variant's own type. Sigiloso is a text
+// (a password) that must never appear in any statement text the server sees or logs.
+enum class TipoParametro { Automatico, Float, Inteiro, Texto, DataHora, Sigiloso };
 
 // A statement on a connection, written in the ERP's dialect with named parameters. Opening it
 // connects the connection when closed, runs the statement and stands on the first row; every
 // failure raises ErroBanco with the database's text. Values come out by the connection's
 // type-mapping rules; an empty text is bound as null, as the ERP's database reads it.
+// Values are bound on the server and the statement is prepared once per connection and reused
+// while its text stays the same, so the server parses and plans it once.
 class Consulta
 {
 public:
@@ -35,6 +42,10 @@ public:
     // one (null when none was).
     QStringList nomesParametros() const;
     QVariant valorParametro(const QString &nome) const;
+    // A day as the range [:nome, :nome_FIM): its midnight and the next one. Date columns are
+    // matched as "COLUNA >= :NOME AND COLUNA < :NOME_FIM", which finds a row stored with a time
+    // of day and still uses the column's index. An invalid day binds both as null.
+    void parametroDia(const QString &nome, const QDate &dia);
 
     // Runs a statement that returns rows and stands on the first one.
     void abre();
@@ -61,14 +72,27 @@ public:
 
 private:
     void prepara();
+    void executaSigiloso(const QString &adaptado);
+    void soltaPreparada();
+    // The value bound for a parameter, as this connection's database takes it.
+    QVariant valor(const QString &nome) const;
     void carregaLinha();
 
     Conexao &m_conexao;
+    // Outlives the connection when this object does (a window destroyed after the library's
+    // connection): the destructor only talks to it.
+    std::shared_ptr<PreparadasDaSessao> m_preparadas;
     QStringList m_linhas;
     QHash<QString, QVariant> m_valores;
-    QSqlQuery *m_query = nullptr;
+    QSet<QString> m_sigilosos;
+    std::unique_ptr<QSqlQuery> m_query;
+    // What m_query holds prepared, and on which opening of the connection.
+    QString m_preparado;
+    QStringList m_nomesPreparados;
+    quint64 m_geracao = 0;
     QSqlRecord m_registro;
     QVector<QVariant> m_linha;
+    bool m_executandoLinhas = false;
     bool m_ativa = false;
     bool m_eof = true;
     int m_linhaAtual = 0;

@@ -40,7 +40,7 @@ void TGlobal_Library::PreparaConexao(Conexao &conexao)
     // name where the database takes no parameter in SET ROLE.
     if (conexao.ehPostgres()) {
         q.setSql(QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY :senha"));
-        q.parametro(QStringLiteral("senha"), senha, TipoParametro::Texto);
+        q.parametro(QStringLiteral("senha"), senha, TipoParametro::Sigiloso);
     } else {
         static const QRegularExpression segura(QStringLiteral("^[A-Za-z0-9_$#]*$"));
         if (!segura.match(senha).hasMatch())

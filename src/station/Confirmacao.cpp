@@ -219,6 +219,7 @@ void TF_PontoControleRastreabilidade1::confirmaAnimal()
                       dblkDesclassificacao->Marcados(), ganchos);
 
     if (resultado.confirmado) {
+        m_registroConfirmado = RegistroAbate.idRegistroAbate;
         // What was registered, for the operator to check the carcass against (the next-animal
         // step clears the record).
         const QString registrado = QStringLiteral("Registrado: Sequência %1 - Resultado %2")
@@ -254,8 +255,8 @@ void TF_PontoControleRastreabilidade1::confirmaAnimal()
         }
         MensagemTecnica(resultado.mensagemTecnica, Qt::white, 11);
     }
-    // Only an attempt changes the day's sequences.
-    AtualizaSequenciasGeradas();
+    // Only an attempt changes the day's sequences: the rows the grid lacks are read.
+    AcrescentaSequenciasGeradas();
 }
 
 void TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()

@@ -6,13 +6,6 @@
 
 namespace {
 
-// The slaughter date travels as a calendar date: it is compared by equality with the date
-// columns, which hold midnight, and a date carries no time zone for the driver to shift.
-QVariant data(const QDate &dia)
-{
-    return dia.isValid() ? QVariant(dia) : QVariant(QMetaType::fromType<QDate>());
-}
-
 LinhaLote leLinhaLote(const Consulta &q)
 {
     LinhaLote l;
@@ -64,7 +57,7 @@ QString Q_PesquisaLote()
        (SELECT COUNT(*)
           FROM VORTA_PEC.REGISTRO_ABATE R
          WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE
-           AND R.DATA_ABATE = :DATA_ABATE) QUANTIDADE_CABECAS_ABATIDAS,
+           AND R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM) QUANTIDADE_CABECAS_ABATIDAS,
        L.ID_LOTE_ABATE,
        O.ID_ORDEM_COMPRA_GADO,
        NVL(SUBSTR(VORTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), 1, 200),
@@ -98,7 +91,7 @@ QString Q_PesquisaLote()
   LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
   LEFT JOIN VORTA_PEC.DESTINO_ABATE DR
          ON DR.ID_DESTINO_ABATE = VORTA_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(0, 0, L.ID_LOTE_ABATE)
- WHERE L.DATA = :DATA_ABATE
+ WHERE L.DATA >= :DATA_ABATE AND L.DATA < :DATA_ABATE_FIM
    AND O.CODIGO_EMPRESA = :EMPRESA
  ORDER BY L.SEQUENCIA, L.NUMERO_LOTE)");
 }
@@ -119,7 +112,7 @@ QString Q_LoteAbateAutomaticoEscala()
        (SELECT COUNT(*)
           FROM VORTA_PEC.REGISTRO_ABATE R
          WHERE R.ID_LOTE_ABATE = X.ID_LOTE_ABATE
-           AND R.DATA_ABATE = :DATA_ABATE) QUANTIDADE_CABECAS_ABATIDAS,
+           AND R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM) QUANTIDADE_CABECAS_ABATIDAS,
        NVL(DR.SIGLA, D.SIGLA) SIGLA_DESTINO_REBAIXADA,
        D.EXIGENCIA_CRONOLOGIA,
        D.MES_MININO_CRONOLOGIA,
@@ -147,7 +140,7 @@ QString Q_LoteAbateAutomaticoEscala()
                                                        ROWS UNBOUNDED PRECEDING) MAXIMA_SEQ_LOTE,
                        (SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) + 1
                           FROM VORTA_PEC.REGISTRO_ABATE R
-                         WHERE R.DATA_ABATE = :DATA_ABATE
+                         WHERE R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM
                            AND (:EMPRESA_SEQUENCIA = 0 OR R.CODIGO_EMPRESA = :EMPRESA_SEQUENCIA)) SEQUENCIA_LIDA
                   FROM (SELECT O.ID_ORDEM_COMPRA_GADO,
                                L.ID_LOTE_ABATE,
@@ -159,7 +152,7 @@ QString Q_LoteAbateAutomaticoEscala()
                                      WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS
                           FROM VORTA_PEC.LOTE_ABATE L
                           JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                         WHERE L.DATA = :DATA_ABATE
+                         WHERE L.DATA >= :DATA_ABATE AND L.DATA < :DATA_ABATE_FIM
                            AND O.CODIGO_EMPRESA = :EMPRESA) Q) W) X
   LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = X.ID_DESTINO_ABATE
   LEFT JOIN VORTA_PEC.DESTINO_ABATE DR
@@ -265,7 +258,7 @@ QString Q_SeqLote()
                                      WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS
                           FROM VORTA_PEC.ORDEM_COMPRA_GADO O
                           JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
-                         WHERE O.DATA_ABATE = :DATA
+                         WHERE O.DATA_ABATE >= :DATA AND O.DATA_ABATE < :DATA_FIM
                            AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA) Q) W) X
  WHERE X.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
 }
@@ -275,40 +268,45 @@ QString Q_SeqGlobal()
 {
     return QStringLiteral(R"(SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) SEQUENCIA_ABATE
   FROM VORTA_PEC.REGISTRO_ABATE R
- WHERE R.DATA_ABATE = :DATA
+ WHERE R.DATA_ABATE >= :DATA AND R.DATA_ABATE < :DATA_FIM
    AND (:CODIGO_EMPRESA = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA))");
 }
 
-// Lot and destinations through scalar subqueries: a join would hash the whole lot table for
-// the day's few hundred rows on every confirmation.
+// Plain joins, no sub-select per row: the registrations above a given id come through the
+// primary key, so a refresh after a registration reads only the new rows.
 QString Q_SequenciaGerada()
 {
-    return QStringLiteral(R"(SELECT R.SEQUENCIA_ABATE,
-       (SELECT L.SEQUENCIA
-          FROM VORTA_PEC.LOTE_ABATE L
-         WHERE L.ID_LOTE_ABATE = R.ID_LOTE_ABATE) NUMERO_LOTE,
+    return QStringLiteral(R"(SELECT R.ID_REGISTRO_ABATE,
+       R.SEQUENCIA_ABATE,
+       L.SEQUENCIA NUMERO_LOTE,
        R.NUMERO_BRINCO,
-       NVL((SELECT DC.SIGLA
-              FROM VORTA_PEC.DESTINO_ABATE DC
-             WHERE DC.ID_DESTINO_ABATE = R.PROCEDENCIA_CALHA),
-           (SELECT DL.SIGLA
-              FROM VORTA_PEC.LOTE_ABATE L
-              JOIN VORTA_PEC.DESTINO_ABATE DL ON DL.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
-             WHERE L.ID_LOTE_ABATE = R.ID_LOTE_ABATE)) SIGLA,
+       NVL(DC.SIGLA, DL.SIGLA) SIGLA,
        I.DESCRICAO IDADE_DESCRICAO,
        R.SEXO
   FROM VORTA_PEC.REGISTRO_ABATE R
   JOIN VORTA_PEC.IDADE I ON I.ID_IDADE = R.ID_IDADE
- WHERE R.DATA_ABATE = :DATA_ABATE
+  LEFT JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DL ON DL.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DC ON DC.ID_DESTINO_ABATE = R.PROCEDENCIA_CALHA
+ WHERE (R.ID_REGISTRO_ABATE > :A_PARTIR_DE OR R.ID_REGISTRO_ABATE = :TAMBEM)
+   AND R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM
    AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
  ORDER BY R.ID_REGISTRO_ABATE DESC)");
 }
 
 } // namespace InstrucoesLotes
 
+void EsqueceRegrasDestino(TDestino &destino)
+{
+    destino.siglaRegras = QVariant();
+    destino.regras.clear();
+}
+
 void CopiaLinhaLote(const std::optional<LinhaLote> &linha, TRegistroAbate &registro)
 {
     const LinhaLote l = linha.value_or(LinhaLote{});
+    if (!variante::iguais(registro.idLoteAbate, l.ID_LOTE_ABATE))
+        EsqueceRegrasDestino(registro.destino);
     registro.idOrdemCompraGado = l.ID_ORDEM_COMPRA_GADO;
     registro.idLoteAbate = l.ID_LOTE_ABATE;
     registro.numeroLoteAbate = l.NUMERO_LOTE;
@@ -330,7 +328,7 @@ QVector<LinhaPesquisaLote> PesquisaLotes(const QVariant &empresa, const QDate &d
     Consulta q(ConexaoGlobal());
     q.setSql(InstrucoesLotes::Q_PesquisaLote());
     q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Texto);
-    q.parametro(QStringLiteral("DATA_ABATE"), data(dataAbate));
+    q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.abre();
     QVector<LinhaPesquisaLote> linhas;
     for (; !q.eof(); q.proximo()) {
@@ -368,7 +366,7 @@ std::optional<LinhaLote> LoteDaEscala(const QVariant &empresa, const QDate &data
     Consulta q(ConexaoGlobal());
     q.setSql(InstrucoesLotes::Q_LoteAbateAutomaticoEscala());
     q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Texto);
-    q.parametro(QStringLiteral("DATA_ABATE"), data(dataAbate));
+    q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.parametro(QStringLiteral("EMPRESA_SEQUENCIA"), empresaSequencia, TipoParametro::Float);
     return primeiraLinhaLote(q);
 }
@@ -431,7 +429,7 @@ QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataA
     Consulta q(ConexaoGlobal());
     if (NumeracaoPorLote(parametros)) {
         q.setSql(InstrucoesLotes::Q_SeqLote());
-        q.parametro(QStringLiteral("DATA"), data(dataAbate));
+        q.parametroDia(QStringLiteral("DATA"), dataAbate);
         q.parametro(QStringLiteral("CODIGO_EMPRESA"), parametros.defaultCompany, TipoParametro::Float);
         q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
         q.abre();
@@ -444,7 +442,7 @@ QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataA
         return q.campo(QStringLiteral("MINIMA_SEQ")).toLongLong();
     }
     q.setSql(InstrucoesLotes::Q_SeqGlobal());
-    q.parametro(QStringLiteral("DATA"), data(dataAbate));
+    q.parametroDia(QStringLiteral("DATA"), dataAbate);
     q.parametro(QStringLiteral("CODIGO_EMPRESA"), EmpresaDaNumeracao(parametros), TipoParametro::Float);
     q.abre();
     if (q.eof())
@@ -452,16 +450,20 @@ QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataA
     return q.campo(QStringLiteral("SEQUENCIA_ABATE")).toLongLong() + 1;
 }
 
-QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const QDate &dataAbate)
+QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const QDate &dataAbate, qlonglong aPartirDe,
+                                               qlonglong tambem)
 {
     Consulta q(ConexaoGlobal());
     q.setSql(InstrucoesLotes::Q_SequenciaGerada());
+    q.parametro(QStringLiteral("A_PARTIR_DE"), aPartirDe, TipoParametro::Float);
+    q.parametro(QStringLiteral("TAMBEM"), tambem, TipoParametro::Float);
     q.parametro(QStringLiteral("CODIGO_EMPRESA"), empresa, TipoParametro::Float);
-    q.parametro(QStringLiteral("DATA_ABATE"), data(dataAbate));
+    q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.abre();
     QVector<LinhaSequenciaGerada> linhas;
     for (; !q.eof(); q.proximo()) {
         LinhaSequenciaGerada l;
+        l.ID_REGISTRO_ABATE = q.campo(QStringLiteral("ID_REGISTRO_ABATE"));
         l.SEQUENCIA_ABATE = q.campo(QStringLiteral("SEQUENCIA_ABATE"));
         l.NUMERO_LOTE = q.campo(QStringLiteral("NUMERO_LOTE"));
         l.NUMERO_BRINCO = q.campo(QStringLiteral("NUMERO_BRINCO"));

@@ -28,8 +28,11 @@ struct LinhaLote
     QVariant QTDE_FEMEA;
 };
 
+// The destination's rules are read again at their next use.
+void EsqueceRegrasDestino(TDestino &destino);
 // Copies a lot row into the registration's lot fields (both destination acronyms from the
-// downgraded one). A missing row makes every lot field missing.
+// downgraded one); another lot forgets the destination's rules. A missing row makes every lot
+// field missing.
 void CopiaLinhaLote(const std::optional<LinhaLote> &linha, TRegistroAbate &registro);
 
 // Q_PesquisaLote: the company's lots of the slaughter date, in schedule order then lot number,
@@ -78,9 +81,12 @@ TGta CarregaGta(const QVariant &idLoteAbate);
 // (Q_SeqGlobal), counted for EmpresaDaNumeracao.
 QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataAbate, const QVariant &idLoteAbate);
 
-// Q_SequenciaGerada: the registrations of the date and company, newest first.
+// Q_SequenciaGerada: the registrations of the date and company, newest first; only those whose
+// ID_REGISTRO_ABATE is above aPartirDe or equal to tambem, so that the grid reads what it lacks
+// and the cost of a refresh does not grow with the day.
 struct LinhaSequenciaGerada
 {
+    QVariant ID_REGISTRO_ABATE;
     QVariant SEQUENCIA_ABATE;
     QVariant NUMERO_LOTE;
     QVariant NUMERO_BRINCO;
@@ -88,7 +94,8 @@ struct LinhaSequenciaGerada
     QVariant IDADE_DESCRICAO;
     QVariant SEXO;
 };
-QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const QDate &dataAbate);
+QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const QDate &dataAbate,
+                                               qlonglong aPartirDe = 0, qlonglong tambem = -1);
 
 // The statements behind the routines above, in the ERP's dialect, for tools that examine
 // them (the benchmark prints their plans).

@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,8 @@ void TF_PontoControleRastreabilidade1::SelecionaLote()
         const auto dialogo = std::make_unique<TF_PontoControlePesquisaLote>(this);
         const auto escolha = dialogo->EscolheLote(PesquisaLotes(Parametros.defaultCompany, DataAbate()));
         if (escolha) {
+            // An explicit choice reads the destination's rules again, even for the same lot.
+            EsqueceRegrasDestino(RegistroAbate.destino);
             CopiaLinhaLote(escolha->lote, RegistroAbate);
             if (variante::nulo(RegistroAbate.idLoteAbate))
                 RegistroAbate.idLoteAbate = 0;
@@ -83,7 +86,9 @@ void TF_PontoControleRastreabilidade1::SelecionaLoteEscala()
         CarregaSiglasRastreabilidade(RegistroAbate.idLoteAbate.toDouble());
     operacaoTela.selecionouLoteAbate = loteEscolhido(RegistroAbate.idLoteAbate);
     if (!variante::nulo(RegistroAbate.idLoteAbate)) {
-        CarregaGta();
+        // Run for every animal: the guides are read again only for another lot.
+        if (!variante::iguais(m_loteDaGta, RegistroAbate.idLoteAbate))
+            CarregaGta();
         CarregaGeneros();
         CarregaRegrasDesclassificacao();
     }
@@ -96,7 +101,9 @@ void TF_PontoControleRastreabilidade1::AtualizaLote()
         CarregaGeneros();
         ExibeValoresLote();
     }
-    CarregaGta();
+    // The guides are the lot's: read again only for another lot.
+    if (variante::nulo(m_loteDaGta) || !variante::iguais(m_loteDaGta, RegistroAbate.idLoteAbate))
+        CarregaGta();
     CarregaRegrasDesclassificacao();
 }
 
@@ -105,13 +112,20 @@ void TF_PontoControleRastreabilidade1::CarregaSiglasRastreabilidade(double idLot
     SiglaRastreabilidade = ::CarregaSiglasRastreabilidade(idLoteAbate, SiglaRastreabilidade);
 }
 
-void TF_PontoControleRastreabilidade1::CarregaGta() { RegistroAbate.Gta = ::CarregaGta(RegistroAbate.idLoteAbate); }
+void TF_PontoControleRastreabilidade1::CarregaGta()
+{
+    m_loteDaGta = QVariant();
+    RegistroAbate.Gta = ::CarregaGta(RegistroAbate.idLoteAbate);
+    m_loteDaGta = RegistroAbate.idLoteAbate;
+}
 
 void TF_PontoControleRastreabilidade1::CalculaSequenciaAbate()
 {
     RegistroAbate.sequenciaAbate = ProximaSequenciaAbate(Parametros, DataAbate(), RegistroAbate.idLoteAbate);
     // In Paraguay (country 5860 of the Central Bank's table) the sequence is the ear tag.
-    if (variante::iguais(BuscaConfiguracao(QStringLiteral("codigo_pais_empresa")), 5860))
+    if (!m_codigoPais)
+        m_codigoPais = BuscaConfiguracao(QStringLiteral("codigo_pais_empresa"));
+    if (variante::iguais(*m_codigoPais, 5860))
         RegistroAbate.numeroBrinco = TextoNumero(RegistroAbate.sequenciaAbate.toDouble());
     lblDescricaoSeqAbate->setText(TextoValor(RegistroAbate.sequenciaAbate));
 }
@@ -154,14 +168,58 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
 {
     if (pnlSequenciaGerada->isHidden())
         return;
-    const QVector<LinhaSequenciaGerada> linhas = SequenciasGeradas(Parametros.defaultCompany, DataAbate());
+    const QDate data = DataAbate();
+    const QVector<LinhaSequenciaGerada> linhas = SequenciasGeradas(Parametros.defaultCompany, data);
     Q_SequenciaGerada->removeRows(0, Q_SequenciaGerada->rowCount());
+    m_quadroIds.clear();
+    m_quadroMaiorId = 0;
+    m_quadroData = data;
+    m_quadroEmpresa = Parametros.defaultCompany;
+    poeSequenciasGeradas(linhas);
+}
+
+void TF_PontoControleRastreabilidade1::AcrescentaSequenciasGeradas()
+{
+    if (pnlSequenciaGerada->isHidden())
+        return;
+    if (m_quadroData != DataAbate() || !variante::iguais(m_quadroEmpresa, Parametros.defaultCompany)) {
+        AtualizaSequenciasGeradas();
+        return;
+    }
+    // Our own registration whatever its id, and those above the newest shown, from a few ids
+    // back: another workstation's registration that drew its id earlier may commit after ours.
+    constexpr qlonglong kMargem = 20;
+    const QVariant proprio = std::exchange(m_registroConfirmado, QVariant());
+    poeSequenciasGeradas(SequenciasGeradas(Parametros.defaultCompany, m_quadroData,
+                                           qMax<qlonglong>(0, m_quadroMaiorId - kMargem),
+                                           variante::nulo(proprio) ? -1 : proprio.toLongLong()));
+}
+
+void TF_PontoControleRastreabilidade1::poeSequenciasGeradas(const QVector<LinhaSequenciaGerada> &linhas)
+{
+    // The grid holds the newest first: each row goes above the first older one shown.
     for (const LinhaSequenciaGerada &l : linhas) {
+        const qlonglong id = l.ID_REGISTRO_ABATE.toLongLong();
+        if (m_quadroIds.contains(id))
+            continue;
+        const auto idDaLinha = [this](int linha) {
+            return Q_SequenciaGerada->item(linha, 0)->data(Qt::UserRole).toLongLong();
+        };
+        const int total = Q_SequenciaGerada->rowCount();
+        int posicao = total;
+        if (total > 0 && idDaLinha(total - 1) < id) {
+            posicao = 0;
+            while (idDaLinha(posicao) > id)
+                ++posicao;
+        }
         QList<QStandardItem *> itens;
         for (const QVariant &valor : {l.SEQUENCIA_ABATE, l.NUMERO_LOTE, l.NUMERO_BRINCO, l.SIGLA, l.IDADE_DESCRICAO, l.SEXO})
             itens << new QStandardItem(TextoValor(valor));
+        itens.at(0)->setData(id, Qt::UserRole);
         itens.at(0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         itens.at(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Q_SequenciaGerada->appendRow(itens);
+        Q_SequenciaGerada->insertRow(posicao, itens);
+        m_quadroIds.insert(id);
+        m_quadroMaiorId = qMax(m_quadroMaiorId, id);
     }
 }

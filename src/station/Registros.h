@@ -2,6 +2,7 @@
 // The station's records. Variant fields hold a missing value (null QVariant) or a value of the
 // database column's own type; compare them with the rules in database/Variante.h.
 #include <QString>
+#include <QHash>
 #include <QVariant>
 #include <QVector>
 
@@ -101,6 +102,10 @@ struct TDestino
     QVariant mesMaximoCronologia;
     QVariant motivoDesclassCronologia;
     QVariant siglaDestinoRebaixada;
+    // The destination's rules read once per lot: DESCLASSIFICA by reason acronym, for the
+    // destination acronym in siglaRegras (null until read).
+    QVariant siglaRegras;
+    QHash<QString, QVariant> regras;
 };
 
 // The slaughter registration under construction, reused for every animal.

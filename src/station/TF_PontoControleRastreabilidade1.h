@@ -5,10 +5,14 @@
 #include "devices/TParametrizacaoPeriferico.h"
 #include "forms/TCF_Single_Form7.h"
 #include "station/ConsultasEstacao.h"
+#include "station/Lotes.h"
 #include "station/Registros.h"
 
 #include <QColor>
 #include <QDate>
+#include <QSet>
+
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -106,7 +110,10 @@ public:
     void CalculaSequenciaAbate();
     void LimpaAnimal();
     void ExibeQuadroSequencias();
+    // Reads the grid of the day's sequences again from the start.
     void AtualizaSequenciasGeradas();
+    // After a registration: reads only the rows the grid lacks and puts them in place.
+    void AcrescentaSequenciasGeradas();
     // The three lot values of the lot box.
     void ExibeValoresLote();
 
@@ -295,6 +302,18 @@ private:
     void montaBarra();
     void montaPainelPrincipal();
     void montaSequenciasGeradas();
+    void poeSequenciasGeradas(const QVector<LinhaSequenciaGerada> &linhas);
+    // What the sequence grid was read for, and the registrations it shows.
+    QDate m_quadroData;
+    QVariant m_quadroEmpresa;
+    QSet<qlonglong> m_quadroIds;
+    qlonglong m_quadroMaiorId = 0;
+    // The registration the last F12 committed, for the grid to add whatever its id.
+    QVariant m_registroConfirmado;
+    // The lot whose guides RegistroAbate.Gta holds (null: none read), and the company's country
+    // code, read once per session.
+    QVariant m_loteDaGta;
+    std::optional<QVariant> m_codigoPais;
     // The field panels and editors, by the function-key code that opens them.
     struct Campo
     {

@@ -46,6 +46,10 @@ private Q_SLOTS:
     void loginSemSenhaDoPapelSemDireitos();
     void senhaEmArquivoQueOutrosLeem_data();
     void senhaEmArquivoQueOutrosLeem();
+    void mesmoTextoPreparadoUmaVezPorSessao();
+    void reaberturaRepreparaDentroDeTransacao();
+    void senhaDoPapelForaDoLogDoServidor();
+    void comandoQueNaoSePreparaRodaComoEsta();
 
 private:
     void configura(const QString &empresa = QString());
@@ -261,7 +265,7 @@ void TstConexao::textoVazioVaiComoNulo()
 {
     configura();
     Consulta q(m_modulo->DBXConnection);
-    q.setSql(QStringLiteral("SELECT CASE WHEN :t IS NULL THEN 'nulo' ELSE 'valor' END R FROM DUAL"));
+    q.setSql(QStringLiteral("SELECT CASE WHEN CAST(:t AS VARCHAR(10)) IS NULL THEN 'nulo' ELSE 'valor' END R FROM DUAL"));
     q.parametro(QStringLiteral("t"), QString(""));
     try { q.abre(); } catch (const Excecao &e) { QFAIL(qPrintable(e.mensagem())); }
     QCOMPARE(q.campo(QStringLiteral("R")).toString(), QStringLiteral("nulo"));
@@ -534,6 +538,129 @@ void TstConexao::senhaEmArquivoQueOutrosLeem()
         QVERIFY(!m_modulo->DBXConnection.conectada());
     }
     qunsetenv("PCR_CONFIGURACAO");
+}
+
+// Prepared statements of the connection's own session whose text holds the marker.
+static QStringList preparadas(Conexao &c, const QString &marca)
+{
+    Consulta q(c);
+    q.setSql(QStringLiteral("SELECT STATEMENT FROM PG_PREPARED_STATEMENTS WHERE STRPOS(STATEMENT, :m) > 0"));
+    q.parametro(QStringLiteral("m"), marca);
+    QStringList textos;
+    for (q.abre(); !q.eof(); q.proximo())
+        textos << q.campo(0).toString();
+    return textos;
+}
+
+void TstConexao::mesmoTextoPreparadoUmaVezPorSessao()
+{
+    configura();
+    Conexao &c = m_modulo->DBXConnection;
+    const QString texto = QStringLiteral("SELECT N12 + :soma /*marca_unica*/ R FROM PUBLIC.TIPOS WHERE T = :t");
+    // Each animal's statements come from short-lived Consulta objects: the session keeps one
+    // prepared statement per text, and the values never enter it.
+    for (int i = 1; i <= 3; ++i) {
+        Consulta q(c);
+        q.setSql(texto);
+        q.parametro(QStringLiteral("soma"), i, TipoParametro::Inteiro);
+        q.parametro(QStringLiteral("t"), QStringLiteral("abc"));
+        q.abre();
+        QCOMPARE(q.campo(QStringLiteral("R")).toLongLong(), 123456789012LL + i);
+    }
+    {
+        // two at once with the same text each get their own
+        Consulta a(c), b(c);
+        a.setSql(texto);
+        b.setSql(texto);
+        a.parametro(QStringLiteral("t"), QStringLiteral("abc"));
+        a.parametro(QStringLiteral("soma"), 10, TipoParametro::Inteiro);
+        b.parametro(QStringLiteral("t"), QStringLiteral("abc"));
+        b.parametro(QStringLiteral("soma"), 20, TipoParametro::Inteiro);
+        a.abre();
+        b.abre();
+        QCOMPARE(a.campo(QStringLiteral("R")).toLongLong(), 123456789022LL);
+        QCOMPARE(b.campo(QStringLiteral("R")).toLongLong(), 123456789032LL);
+    }
+    const QStringList textos = preparadas(c, QStringLiteral("marca_unica"));
+    QCOMPARE(textos.size(), 2);
+    for (const QString &t : textos) {
+        QVERIFY2(t.contains(QLatin1String("$1")) && t.contains(QLatin1String("$2")), qPrintable(t));
+        QVERIFY2(!t.contains(QLatin1String("abc")), qPrintable(t));
+    }
+}
+
+void TstConexao::reaberturaRepreparaDentroDeTransacao()
+{
+    configura();
+    Conexao &c = m_modulo->DBXConnection;
+    Consulta duradoura(c);
+    duradoura.setSql(QStringLiteral("INSERT INTO public.tipos (t) VALUES (:t)"));
+    duradoura.parametro(QStringLiteral("t"), QStringLiteral("antes"));
+    duradoura.executa();
+    { Consulta curta(c); curta.setSql(QStringLiteral("SELECT 1 FROM DUAL")); curta.abre(); }
+    // A new session: what was prepared on the old one is gone, and nothing of it may disturb a
+    // transaction of the new one.
+    c.fecha();
+    c.abre();
+    c.iniciaTransacao();
+    duradoura.parametro(QStringLiteral("t"), QStringLiteral("depois"));
+    duradoura.executa();
+    { Consulta curta(c); curta.setSql(QStringLiteral("SELECT 1 FROM DUAL")); curta.abre(); }
+    c.confirma();
+    QCOMPARE(m_banco->valor(QStringLiteral("SELECT string_agg(t, ',' ORDER BY t) FROM public.tipos "
+                                           "WHERE t IN ('antes', 'depois')")).toString(),
+             QStringLiteral("antes,depois"));
+}
+
+void TstConexao::senhaDoPapelForaDoLogDoServidor()
+{
+    // Every statement of the login's sessions on this database is logged.
+    m_banco->executa(QStringLiteral("ALTER ROLE vorta IN DATABASE %1 SET log_statement = 'all'").arg(m_banco->nome()));
+    const QString certa = BancoTeste::senhaPapel();
+    const QString errada = QStringLiteral("Errada%1").arg(QCoreApplication::applicationPid());
+    configura(QStringLiteral("7"));
+    m_modulo->DBXConnection.abre();
+    QCOMPARE(empresaDaConexao(m_modulo->DBXConnection), 7);
+    m_modulo.reset();
+
+    qputenv("PCR_SENHA_PAPEL", errada.toUtf8());
+    m_modulo = std::make_unique<TGlobal_Library>();
+    configura(QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, m_modulo->DBXConnection.abre());
+    m_banco->executa(QStringLiteral("ALTER ROLE vorta IN DATABASE %1 RESET log_statement").arg(m_banco->nome()));
+
+    const QString log = m_banco->logServidor();
+    QVERIFY(log.contains(QLatin1String("habilita_papel")));
+    QVERIFY(!log.contains(certa));
+    QVERIFY(!log.contains(errada));
+}
+
+void TstConexao::comandoQueNaoSePreparaRodaComoEsta()
+{
+    // The server prepares only statements on rows: a savepoint runs as it is, inside the
+    // transaction, and leaves it usable.
+    configura();
+    Conexao &c = m_modulo->DBXConnection;
+    Consulta q(c);
+    const auto insere = [&q](const QString &t) {
+        q.setSql(QStringLiteral("INSERT INTO public.tipos (t) VALUES (:t)"));
+        q.parametro(QStringLiteral("t"), t);
+        q.executa();
+    };
+    try {
+        c.iniciaTransacao();
+        q.setSql(QStringLiteral("SAVEPOINT antes_do_insert"));
+        q.executa();
+        insere(QStringLiteral("sp_fora"));
+        q.setSql(QStringLiteral("ROLLBACK TO SAVEPOINT antes_do_insert"));
+        q.executa();
+        insere(QStringLiteral("sp_mantido"));
+        c.confirma();
+    } catch (const Excecao &e) {
+        QFAIL(qPrintable(e.mensagem()));
+    }
+    QCOMPARE(m_banco->valor(QStringLiteral("SELECT string_agg(t, ',') FROM public.tipos WHERE t LIKE 'sp%'")).toString(),
+             QStringLiteral("sp_mantido"));
 }
 
 QTEST_GUILESS_MAIN(TstConexao)

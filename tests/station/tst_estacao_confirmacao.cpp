@@ -57,6 +57,7 @@ private Q_SLOTS:
     void confirmaEPassaAoProximo_data();
     void confirmaEPassaAoProximo();
     void loteEncerrado();
+    void gradeAcrescentaSoONovo();
     void modoManualBuscaSoAFaixa();
     void falhaEmCadaPasso_data();
     void falhaEmCadaPasso();
@@ -300,6 +301,25 @@ void TstEstacaoConfirmacao::confirmaEPassaAoProximo()
     QCOMPARE(e->Q_SequenciaGerada->rowCount(), 1);
     QCOMPARE(e->Q_SequenciaGerada->item(0, 0)->text(), QStringLiteral("1"));
     QCOMPARE(e->Q_SequenciaGerada->item(0, 2)->text(), brincoDemo);
+}
+
+void TstEstacaoConfirmacao::gradeAcrescentaSoONovo()
+{
+    m_f->registra(900001, 2, 201, 1, m_f->hoje(), QStringLiteral("B1"));
+    m_f->registra(900003, 2, 201, 2, m_f->hoje(), QStringLiteral("B2"));
+    auto *e = abre();
+    QCOMPARE(e->Q_SequenciaGerada->rowCount(), 2);
+    // Another workstation registers meanwhile, with an id drawn before the newest shown.
+    m_f->registra(900002, 2, 201, 3, m_f->hoje(), QStringLiteral("B3"));
+    animal(e);
+    m_f->tecla(Qt::Key_F12);
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    // Every registration once, newest id first: ours (its id from the sequence, below the
+    // ones written here), the other workstation's in its place.
+    QStringList brincos;
+    for (int i = 0; i < e->Q_SequenciaGerada->rowCount(); ++i)
+        brincos << e->Q_SequenciaGerada->item(i, 2)->text();
+    QCOMPARE(brincos, (QStringList{"B2", "B3", "B1", brincoDemo}));
 }
 
 void TstEstacaoConfirmacao::loteEncerrado()

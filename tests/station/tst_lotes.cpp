@@ -115,6 +115,8 @@ private Q_SLOTS:
     void gta_data();
     void gta();
     void sequenciasGeradas();
+    void sequenciasGeradasAPartirDe();
+    void datasComHoraDoDia();
     void erroDoBancoSobe();
 
 private:
@@ -574,6 +576,62 @@ void TstLotes::sequenciasGeradas()
     QCOMPARE(linhas.at(2).SEQUENCIA_ABATE.toInt(), 1);
     QCOMPARE(linhas.at(2).SIGLA.toString(), QStringLiteral("UE"));
     QCOMPARE(linhas.at(2).NUMERO_LOTE.toInt(), 7);
+}
+
+void TstLotes::sequenciasGeradasAPartirDe()
+{
+    DiaAbate dia = novoDia();
+    const int lote = dia.lote(1, 1, 1, 10).id;
+    dia.registra(lote, 1, 1, 4);
+    const QVector<LinhaSequenciaGerada> todas = SequenciasGeradas(1, dia.data());
+    QCOMPARE(todas.size(), 4);
+    const qlonglong terceira = todas.at(1).ID_REGISTRO_ABATE.toLongLong();
+    const qlonglong primeira = todas.at(3).ID_REGISTRO_ABATE.toLongLong();
+    // what is above an id, plus one given id below it
+    const QVector<LinhaSequenciaGerada> novas = SequenciasGeradas(1, dia.data(), terceira - 1, primeira);
+    QList<int> seqs;
+    for (const LinhaSequenciaGerada &l : novas)
+        seqs << l.SEQUENCIA_ABATE.toInt();
+    QCOMPARE(seqs, (QList<int>{4, 3, 1}));
+}
+
+void TstLotes::datasComHoraDoDia()
+{
+    // An ERP screen may store a time of day in the date columns: the station still finds the
+    // day's lots, counts and numbers its registrations. The stand-in refuses such dates, so its
+    // checks on them are lifted for this test.
+    m_banco->executa(QStringLiteral(R"(DO $$
+        DECLARE c record;
+        BEGIN
+          FOR c IN SELECT conrelid::regclass AS tabela, conname FROM pg_constraint
+                    WHERE contype = 'c' AND conrelid IN ('vorta_pec.registro_abate'::regclass,
+                          'vorta_pec.lote_abate'::regclass, 'vorta_pec.ordem_compra_gado'::regclass) LOOP
+            EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', c.tabela, c.conname);
+          END LOOP;
+        END $$)"));
+    DiaAbate dia = novoDia();
+    const DiaAbate::Lote lote = dia.lote(1, 1, 1, 10);
+    dia.registra(lote.id, 1, 1, 3);
+    const QString hora = QStringLiteral(" + INTERVAL '13 hours 30 minutes' WHERE %1 = %2");
+    m_banco->executa(QStringLiteral("UPDATE vorta_pec.ordem_compra_gado SET data_abate = data_abate")
+                     + hora.arg(QStringLiteral("id_ordem_compra_gado")).arg(lote.ordem));
+    m_banco->executa(QStringLiteral("UPDATE vorta_pec.lote_abate SET data = data") + hora.arg(QStringLiteral("id_lote_abate")).arg(lote.id));
+    m_banco->executa(QStringLiteral("UPDATE vorta_pec.registro_abate SET data_abate = data_abate")
+                     + hora.arg(QStringLiteral("id_lote_abate")).arg(lote.id));
+
+    const QVector<LinhaPesquisaLote> lotes = PesquisaLotes(1, dia.data());
+    QCOMPARE(lotes.size(), 1);
+    QCOMPARE(lotes.first().lote.QUANTIDADE_CABECAS_ABATIDAS.toInt(), 3);
+    TParametros p;
+    p.defaultCompany = 1;
+    QCOMPARE(ProximaSequenciaAbate(p, dia.data(), lote.id).toInt(), 4);
+    QCOMPARE(SequenciasGeradas(1, dia.data()).size(), 3);
+    const std::optional<LinhaLote> escala = LoteDaEscala(1, dia.data(), 0);
+    QVERIFY(escala);
+    QCOMPARE(escala->ID_LOTE_ABATE.toInt(), lote.id);
+    // the next day sees none of it
+    QVERIFY(PesquisaLotes(1, dia.data().addDays(1)).isEmpty());
+    QCOMPARE(SequenciasGeradas(1, dia.data().addDays(1)).size(), 0);
 }
 
 void TstLotes::erroDoBancoSobe()

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -46,6 +47,14 @@ BancoTeste::BancoTeste(const QString &prefixo)
         qputenv("PCR_SENHA_PAPEL", senhaPapel().toUtf8());
     if (qEnvironmentVariableIsEmpty("PCR_DRIVER"))
         qputenv("PCR_DRIVER", "QPSQL");
+}
+
+QString BancoTeste::logServidor() const
+{
+    QFile log(QFileInfo(m_sock).absolutePath() + QStringLiteral("/log"));
+    if (!log.open(QIODevice::ReadOnly))
+        qFatal("banco de teste: sem acesso ao log do servidor %s", qPrintable(log.fileName()));
+    return QString::fromUtf8(log.readAll());
 }
 
 BancoTeste::~BancoTeste()

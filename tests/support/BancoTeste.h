@@ -32,6 +32,9 @@ public:
     QVariant valor(const QString &sql) const;
 
     static QString senhaPapel();
+    // What the cluster's server has written to its log so far (scripts/db.sh keeps it beside
+    // the socket folder).
+    QString logServidor() const;
 
 private:
     QString m_nome;

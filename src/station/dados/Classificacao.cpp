@@ -15,11 +15,6 @@ bool presente(const QVariant &v) { return !variante::nulo(v); }
 // Missing counts read as 0.
 QVariant contagem(const QVariant &v) { return variante::nvl(v, QVariant(0)); }
 
-// The destination's rule for one reason: a rule that disqualifies.
-bool desclassifica(const QVariant &siglaDestino, const QString &siglaMotivo)
-{
-    return variante::iguais(Q_MotivoDesclassifica(siglaDestino, siglaMotivo), QVariant(1));
-}
 } // namespace
 
 bool ModoAutomatico(const TParametros &parametros)
@@ -29,20 +24,29 @@ bool ModoAutomatico(const TParametros &parametros)
 
 // ---- Destination rules ----------------------------------------------------------------------
 
-QVariant Q_MotivoDesclassifica(const QVariant &siglaDestino, const QString &siglaMotivo)
+QHash<QString, QVariant> Q_RegrasDestino(Conexao &conexao, const QVariant &siglaDestino)
 {
-    Consulta q(ConexaoGlobal());
-    q.setSql(QStringLiteral("SELECT DM.DESCLASSIFICA"));
+    Consulta q(conexao);
+    q.setSql(QStringLiteral("SELECT M.SIGLA, DM.DESCLASSIFICA"));
     q.adicionaLinha(QStringLiteral("  FROM VORTA_PEC.DESTINO_ABATE_MOTIVO DM"));
     q.adicionaLinha(QStringLiteral("  JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE"));
     q.adicionaLinha(QStringLiteral("  JOIN VORTA_PEC.MOTIVO_DESCLASSIFICACAO M ON M.ID_MOTIVO_DESCLASSIFICACAO = DM.ID_MOTIVO_DESCLASSIFICACAO"));
     q.adicionaLinha(QStringLiteral(" WHERE D.SIGLA = :sigla_destino"));
-    q.adicionaLinha(QStringLiteral("   AND M.SIGLA = :sigla_motivo"));
     q.adicionaLinha(QStringLiteral("   AND NVL(M.ATIVO, 1) = 1"));
     q.parametro(QStringLiteral("sigla_destino"), siglaDestino, TipoParametro::Texto);
-    q.parametro(QStringLiteral("sigla_motivo"), siglaMotivo, TipoParametro::Texto);
-    q.abre();
-    return q.eof() ? QVariant() : q.campo(QStringLiteral("DESCLASSIFICA"));
+    QHash<QString, QVariant> regras;
+    for (q.abre(); !q.eof(); q.proximo())
+        regras.insert(q.campo(QStringLiteral("SIGLA")).toString(), q.campo(QStringLiteral("DESCLASSIFICA")));
+    return regras;
+}
+
+const QHash<QString, QVariant> &RegrasDoDestino(Conexao &conexao, TDestino &destino)
+{
+    if (variante::nulo(destino.siglaRegras) || !variante::iguais(destino.siglaRegras, destino.siglaDestinoAbate)) {
+        destino.regras = Q_RegrasDestino(conexao, destino.siglaDestinoAbate);
+        destino.siglaRegras = destino.siglaDestinoAbate;
+    }
+    return destino.regras;
 }
 
 void CarregaRegrasDesclassificacao(TRegistroAbate &registro)
@@ -56,10 +60,14 @@ void CarregaRegrasDesclassificacao(TRegistroAbate &registro)
     if (!presente(registro.idLoteAbate) || !presente(destino) || destino.toString().isEmpty())
         return;
 
+    const QHash<QString, QVariant> &regras = RegrasDoDestino(ConexaoGlobal(), registro.destino);
+    const auto desclassifica = [&regras](const QString &siglaMotivo) {
+        return variante::iguais(regras.value(siglaMotivo), QVariant(1));
+    };
     for (TAnomaliaItem *item : {&a.DIA, &a.sexo, &a.sexoRecebimento, &a.idade, &a.raca})
-        item->validar = desclassifica(destino, item->siglaMotivo);
+        item->validar = desclassifica(item->siglaMotivo);
     if (presente(registro.destino.motivoDesclassCronologia))
-        a.cronologia.validar = desclassifica(destino, registro.destino.motivoDesclassCronologia.toString());
+        a.cronologia.validar = desclassifica(registro.destino.motivoDesclassCronologia.toString());
     a.formaClassificacao = a.DIA.validar ? QStringLiteral("DIA") : QStringLiteral("GTA");
 }
 
@@ -250,10 +258,11 @@ void BuscaLinhaAbate(TRegistroAbate &registro)
 
 // ---- Genders --------------------------------------------------------------------------------
 
-QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVariant &idIdade)
+namespace {
+// The gender groups of Q_ValidaIdadeGenero, for a select list of the caller's.
+void generosDaFaixa(Consulta &q, const QString &selecao, const QVariant &idEspecieGado, const QVariant &idIdade)
 {
-    Consulta q(ConexaoGlobal());
-    q.setSql(QStringLiteral("SELECT DISTINCT G.ID_GENERO"));
+    q.setSql(selecao);
     q.adicionaLinha(QStringLiteral("  FROM VORTA_PEC.GENERO G"));
     q.adicionaLinha(QStringLiteral("  JOIN VORTA_PEC.ESPECIE_GADO E ON E.ID_GENERO = G.ID_GENERO"));
     q.adicionaLinha(QStringLiteral(" WHERE (:ID_ESPECIE_GADO = 0 OR E.ID_ESPECIE_GADO = :ID_ESPECIE_GADO)"));
@@ -261,9 +270,16 @@ QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVari
     q.adicionaLinha(QStringLiteral("        OR EXISTS (SELECT 1 FROM VORTA_PEC.GENERO_IDADE GI"));
     q.adicionaLinha(QStringLiteral("                    WHERE GI.ID_GENERO = G.ID_GENERO AND GI.ID_IDADE = :ID_IDADE)"));
     q.adicionaLinha(QStringLiteral("        OR NOT EXISTS (SELECT 1 FROM VORTA_PEC.GENERO_IDADE GI WHERE GI.ID_GENERO = G.ID_GENERO))"));
-    q.adicionaLinha(QStringLiteral(" ORDER BY G.ID_GENERO"));
     q.parametro(QStringLiteral("ID_ESPECIE_GADO"), idEspecieGado, TipoParametro::Float);
     q.parametro(QStringLiteral("ID_IDADE"), idIdade, TipoParametro::Float);
+}
+} // namespace
+
+QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVariant &idIdade)
+{
+    Consulta q(ConexaoGlobal());
+    generosDaFaixa(q, QStringLiteral("SELECT DISTINCT G.ID_GENERO"), idEspecieGado, idIdade);
+    q.adicionaLinha(QStringLiteral(" ORDER BY G.ID_GENERO"));
     q.abre();
     QVector<QVariant> generos;
     for (; !q.eof(); q.proximo())
@@ -273,9 +289,11 @@ QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVari
 
 void CarregaGenerosIdade(const QVariant &idEspecieGado, const QVariant &idIdade)
 {
-    // The scratch list takes numbers as floating point (a 64-bit integer is not one of its types).
-    for (const QVariant &genero : Q_ValidaIdadeGenero(idEspecieGado, idIdade))
-        InsereClausulaIn(10, QVariant(genero.toDouble()));
+    // One statement fills the scratch list, instead of a read and an insert per group.
+    Consulta q(ConexaoGlobal());
+    generosDaFaixa(q, QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN (CHAVE, NUMERO) SELECT DISTINCT 10, G.ID_GENERO"),
+                   idEspecieGado, idIdade);
+    q.executa();
 }
 
 QVector<LinhaGenero> Q_Genero(const QVariant &idLoteAbate, const QString &textoSexo)

@@ -12,15 +12,21 @@
 #include <QVector>
 #include <optional>
 
+class Conexao;
+
 // 2 = automatic disqualification (the rules compare with the references); any other value,
 // missing included, is the manual mode, where each evaluation inverts the criterion's flag.
 bool ModoAutomatico(const TParametros &parametros);
 
 // ---- Destination rules ----------------------------------------------------------------------
 
-// Q_MotivoDesclassifica: DESCLASSIFICA of the destination's rule for an active reason; missing
-// when there is no rule.
-QVariant Q_MotivoDesclassifica(const QVariant &siglaDestino, const QString &siglaMotivo);
+// Q_RegrasDestino: the destination's rules for every active reason, DESCLASSIFICA by acronym, in
+// one statement (on the given connection, so a transaction reads them inside itself).
+QHash<QString, QVariant> Q_RegrasDestino(Conexao &conexao, const QVariant &siglaDestino);
+
+// The rules of registro's destination: read when destino.siglaRegras is not its acronym, kept in
+// destino.regras; a lot change forgets them (CopiaLinhaLote).
+const QHash<QString, QVariant> &RegrasDoDestino(Conexao &conexao, TDestino &destino);
 
 // Sets validarPreAbate, every item's validar and formaClassificacao for the lot's destination.
 // Expects the fixed acronyms of the items to be set (parameters load).
@@ -96,8 +102,8 @@ void BuscaLinhaAbate(TRegistroAbate &registro);
 // groups without any band restriction included.
 QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVariant &idIdade);
 
-// Inserts the result of Q_ValidaIdadeGenero under key 10 of VORTA.CLAUSULA_IN. Callers clear the
-// key first (LimpaClausulaIn(10)).
+// Inserts the result of Q_ValidaIdadeGenero under key 10 of VORTA.CLAUSULA_IN, in one statement.
+// Callers clear the key first (LimpaClausulaIn(10)).
 void CarregaGenerosIdade(const QVariant &idEspecieGado, const QVariant &idIdade);
 
 // Q_Genero: the active species of the sex ("X" = any) whose gender group is under key 10,

@@ -18,9 +18,6 @@ const QString MensagemBrincoNaoAceito = QStringLiteral("Brinco NÃO aceito: falh
 namespace {
 bool presente(const QVariant &v) { return !variante::nulo(v); }
 
-// Slaughter dates are stored at midnight of the day and compared by equality.
-QDateTime meiaNoite(const QDate &data) { return QDateTime(data, QTime(0, 0)); }
-
 // The documents received into the lot's pens: a receipt with an item allotted to a pen of the
 // lot. Used with the receipt in RECEBIMENTO.
 QString recebidoNoLote(const QString &recebimento, const QString &lote)
@@ -51,7 +48,7 @@ std::optional<Linha14Digitos> Q_14Digitos(const QString &sisbov)
     Consulta q(ConexaoGlobal());
     q.setSql(QStringLiteral("SELECT X.NUMERO_DIA, X.QTDE_DATA FROM ("));
     q.adicionaLinha(QStringLiteral("  SELECT D.NUMERO_DIA,"));
-    q.adicionaLinha(QStringLiteral("         COUNT(*) OVER (PARTITION BY O.DATA_ABATE) QTDE_DATA,"));
+    q.adicionaLinha(QStringLiteral("         COUNT(*) OVER (PARTITION BY TRUNC(O.DATA_ABATE)) QTDE_DATA,"));
     q.adicionaLinha(QStringLiteral("         ROW_NUMBER() OVER (ORDER BY O.DATA_ABATE DESC NULLS LAST, D.ID_DIA) ORDEM"));
     q.adicionaLinha(QStringLiteral("    FROM VORTA_PEC.DIA D"));
     q.adicionaLinha(QStringLiteral("    JOIN VORTA_PEC.GTA G ON G.ID_GTA = D.ID_GTA"));
@@ -77,12 +74,12 @@ QVector<LinhaSisbov> Q_SISBOV(const QString &sisbov, const QDate &dataAbate, con
     q.adicionaLinha(QStringLiteral("  JOIN VORTA_PEC.RECEBIMENTO_GADO RG ON RG.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO"));
     q.adicionaLinha(QStringLiteral("  JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = RG.ID_ORDEM_COMPRA_GADO"));
     q.adicionaLinha(QStringLiteral(" WHERE SUBSTR(D.NUMERO_DIA, 10, 6) = :SISBOV"));
-    q.adicionaLinha(QStringLiteral("   AND O.DATA_ABATE = :DATA_ABATE"));
+    q.adicionaLinha(QStringLiteral("   AND O.DATA_ABATE >= :DATA_ABATE AND O.DATA_ABATE < :DATA_ABATE_FIM"));
     q.adicionaLinha(QStringLiteral("   AND O.CODIGO_EMPRESA = :EMPRESA"));
     q.adicionaLinha(QStringLiteral("   AND ") + kNaoRegistrado);
     q.adicionaLinha(QStringLiteral(" ORDER BY D.ID_DIA"));
     q.parametro(QStringLiteral("SISBOV"), sisbov, TipoParametro::Texto);
-    q.parametro(QStringLiteral("DATA_ABATE"), meiaNoite(dataAbate), TipoParametro::DataHora);
+    q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Float);
     q.abre();
     QVector<LinhaSisbov> linhas;
@@ -146,13 +143,13 @@ std::optional<LinhaRegistroAbate> Q_RegistroAbate(const QString &tipo, const QVa
     q.adicionaLinha(QStringLiteral("  FROM VORTA_PEC.REGISTRO_ABATE RA"));
     q.adicionaLinha(QStringLiteral(" WHERE :TIPO = 'DIA'"));
     q.adicionaLinha(QStringLiteral("   AND RA.ID_DIA = :ID_DIA"));
-    q.adicionaLinha(QStringLiteral("   AND RA.DATA_ABATE = :DATA_ABATE"));
+    q.adicionaLinha(QStringLiteral("   AND RA.DATA_ABATE >= :DATA_ABATE AND RA.DATA_ABATE < :DATA_ABATE_FIM"));
     q.adicionaLinha(QStringLiteral("UNION ALL"));
     q.adicionaLinha(QStringLiteral("SELECT RA.ID_REGISTRO_ABATE, RA.SEQUENCIA_ABATE"));
     q.adicionaLinha(QStringLiteral("  FROM VORTA_PEC.REGISTRO_ABATE RA"));
     q.adicionaLinha(QStringLiteral(" WHERE :TIPO = 'BRINCO'"));
     q.adicionaLinha(QStringLiteral("   AND RA.NUMERO_BRINCO = :NUMERO_BRINCO"));
-    q.adicionaLinha(QStringLiteral("   AND RA.DATA_ABATE = :DATA_ABATE"));
+    q.adicionaLinha(QStringLiteral("   AND RA.DATA_ABATE >= :DATA_ABATE AND RA.DATA_ABATE < :DATA_ABATE_FIM"));
     q.adicionaLinha(QStringLiteral("   AND RA.ID_LOTE_ABATE = :ID_LOTE_ABATE"));
     // NOT EXISTS, not NOT IN: an acronym left null in the view would make NOT IN match nothing.
     q.adicionaLinha(QStringLiteral("   AND NOT EXISTS (SELECT 1"));
@@ -163,7 +160,7 @@ std::optional<LinhaRegistroAbate> Q_RegistroAbate(const QString &tipo, const QVa
     q.parametro(QStringLiteral("TIPO"), tipo, TipoParametro::Texto);
     q.parametro(QStringLiteral("ID_DIA"), idDia, TipoParametro::Float);
     q.parametro(QStringLiteral("NUMERO_BRINCO"), numeroBrinco, TipoParametro::Texto);
-    q.parametro(QStringLiteral("DATA_ABATE"), meiaNoite(dataAbate), TipoParametro::DataHora);
+    q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.parametro(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate, TipoParametro::Float);
     q.abre();
     if (q.eof())
@@ -258,9 +255,9 @@ std::optional<QVariant> Q_VerificaCracha(const QString &cracha, const QDate &dat
 {
     Consulta q(ConexaoGlobal());
     q.setSql(QStringLiteral("SELECT RA.ID_REGISTRO_ABATE FROM VORTA_PEC.REGISTRO_ABATE RA"));
-    q.adicionaLinha(QStringLiteral(" WHERE RA.CRACHA = :BRINCO AND RA.DATA_ABATE = :DATA"));
+    q.adicionaLinha(QStringLiteral(" WHERE RA.CRACHA = :BRINCO AND RA.DATA_ABATE >= :DATA AND RA.DATA_ABATE < :DATA_FIM"));
     q.parametro(QStringLiteral("BRINCO"), cracha, TipoParametro::Texto);
-    q.parametro(QStringLiteral("DATA"), meiaNoite(dataAbate), TipoParametro::DataHora);
+    q.parametroDia(QStringLiteral("DATA"), dataAbate);
     q.abre();
     if (q.eof())
         return std::nullopt;

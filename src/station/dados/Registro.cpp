@@ -1,5 +1,7 @@
 #include "station/dados/Registro.h"
 
+#include "station/dados/Classificacao.h"
+
 #include "database/Conexao.h"
 #include "database/Consulta.h"
 #include "database/Excecao.h"
@@ -35,26 +37,6 @@ QVariant inteiro32(const QVariant &valor, const QString &coluna)
     if (!ok || numero < std::numeric_limits<qint32>::min() || numero > std::numeric_limits<qint32>::max())
         throw ErroBanco(QStringLiteral("Valor fora da faixa de um inteiro em %1: %2").arg(coluna, valor.toString()));
     return valor;
-}
-
-// Q_MotivoDesclassifica: the destination's rule for a reason (the reason active or without flag).
-std::optional<bool> motivoDesclassifica(Conexao &conexao, const QVariant &siglaDestino, const QString &siglaMotivo)
-{
-    Consulta q(conexao);
-    q.setSql(QStringLiteral("SELECT DM.DESCLASSIFICA\n"
-                            "  FROM VORTA_PEC.DESTINO_ABATE_MOTIVO DM\n"
-                            "  JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE\n"
-                            "  JOIN VORTA_PEC.MOTIVO_DESCLASSIFICACAO M\n"
-                            "    ON M.ID_MOTIVO_DESCLASSIFICACAO = DM.ID_MOTIVO_DESCLASSIFICACAO\n"
-                            " WHERE D.SIGLA = :sigla_destino\n"
-                            "   AND M.SIGLA = :sigla_motivo\n"
-                            "   AND NVL(M.ATIVO, 1) = 1"));
-    q.parametro(QStringLiteral("sigla_destino"), texto(siglaDestino), TipoParametro::Texto);
-    q.parametro(QStringLiteral("sigla_motivo"), siglaMotivo, TipoParametro::Texto);
-    q.abre();
-    if (q.eof())
-        return std::nullopt;
-    return eh(q.campo(QStringLiteral("DESCLASSIFICA")), 1);
 }
 
 QString textoDoErro(const std::exception &e)
@@ -272,8 +254,19 @@ bool Q_AuxiliarUpd(Conexao &conexao, const QVariant &idRegistroAbate, const QStr
 void GravaHistoricoAnomalia(Conexao &conexao, const TRegistroAbate &registro, const TSiglaRastreabilidade &siglas,
                             const QStringList &motivosManuais)
 {
-    const RegraMotivo regra = [&](const QString &motivo) {
-        return motivoDesclassifica(conexao, registro.destino.siglaDestinoAbate, motivo);
+    // The lot's rules as the window read them; read here, once, only when they are not those of
+    // this destination and a reason needs them.
+    const TDestino &destino = registro.destino;
+    std::optional<QHash<QString, QVariant>> lidas;
+    if (!variante::nulo(destino.siglaRegras) && eh(destino.siglaRegras, destino.siglaDestinoAbate))
+        lidas = destino.regras;
+    const RegraMotivo regra = [&](const QString &motivo) -> std::optional<bool> {
+        if (!lidas)
+            lidas = Q_RegrasDestino(conexao, destino.siglaDestinoAbate);
+        const auto it = lidas->constFind(motivo);
+        if (it == lidas->cend())
+            return std::nullopt;
+        return eh(*it, 1);
     };
     for (const LinhaHistoricoAnomalia &linha : HistoricoAnomalia(registro, siglas, motivosManuais, regra))
         Q_AuxiliarUpd(conexao, registro.idRegistroAbate, linha.motivo, linha.ponto, linha.resultado);

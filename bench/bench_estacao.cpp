@@ -1,0 +1,364 @@
+// Times the real station window, offscreen, on a plant-scale stand-in, driven like the bar-code
+// reader: for each animal the ear tag, the badge, then F12, at company 2's badge point (schedule,
+// badge read here, no label, no integration). The database holds three years of lots before
+// today (1 478 250 documents, 1 182 600 registrations) and today one lot of 12 000 documents of
+// which 1 000 are already registered.
+//
+// Prints, over the animals: reading -> screen, F12 -> next animal and the whole animal (median,
+// p90, p99); the statements per animal the server logged (a first pass of 20 animals with the
+// role's statements logged); the connection's SELECT 1 round trip, timed between animals, and
+// each figure's ratio to its statements x round trip; the first against the last 100 animals;
+// the station's start-up time and the resident memory after start-up and at the end.
+//
+//   bench_estacao [--recria] [--animais N]      (N: 1000 by default, at most 10 000)
+//
+// The cluster is the one the tests use (PCR_PG_SOCK, PCR_PG_PORTA). The database
+// pcr_bench_estacao is cloned from the template pcr_modelo and filled on the first run (a few
+// minutes); later runs reuse it, --recria builds it again. Each run first puts today's lot back
+// as generated (its 1 000 registrations, dated today).
+#include "BancoBench.h"
+#include "database/Consulta.h"
+#include "database/Global_Library.h"
+#include "forms/Caixas.h"
+#include "station/TF_PontoControleRastreabilidade1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString kBanco = QStringLiteral("pcr_bench_estacao");
+const qint64 kRegistrosEsperados = 1095LL * 45 * 24;
+// Today's lot, its order, receipt, guide and documents.
+const int kLoteHoje = 90000000;
+const int kDocumentosHoje = 12000;
+const int kRegistradosHoje = 1000;
+
+// Three years of lots before today, the shape of bench_animal's data set.
+const char *const kGeracao[] = {
+    "ALTER TABLE vorta_pec.registro_abate DISABLE TRIGGER registro_abate_sequencia",
+    "CREATE TEMP TABLE g AS "
+    "SELECT i, current_date - 1096 + (i % 1095) AS dia, i / 1095 AS pos, 10000000 + i AS id, "
+    "       CASE WHEN (i / 1095) % 2 = 0 THEN 1 ELSE 2 END AS empresa "
+    "  FROM generate_series(0, 1095 * 45 - 1) i",
+    "INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, nome_pecuarista, propriedade_rural) "
+    "SELECT id, empresa, dia, 'PECUARISTA ' || i, 'FAZENDA ' || i FROM g",
+    "INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, id_destino_abate, rastreado) "
+    "SELECT id, id, pos + 1, dia, pos + 1, 1 + pos % 3, 1 FROM g",
+    "INSERT INTO vorta_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, quantidade) SELECT id, id, 30 FROM g",
+    "INSERT INTO vorta_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
+    "SELECT id, id, 1, 30 FROM g",
+    "INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, id_item_recebimento_gado, quantidade) "
+    "SELECT id, id, CASE WHEN empresa = 1 THEN 1 + pos % 8 ELSE 11 + pos % 3 END, id, 30 FROM g",
+    "INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, faixa3_f, desclassificado) "
+    "SELECT id, id, CASE WHEN empresa = 2 THEN id END, 'G' || i, 24, 6, 0 FROM g",
+    "CREATE TEMP TABLE r AS SELECT g.*, k, i * 30 + k AS n, 10000000 + i * 30 + k AS id_dia "
+    "  FROM g CROSS JOIN generate_series(1, 30) k",
+    "INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, id_raca, desclassificado) "
+    "SELECT id_dia, '105' || lpad((100000 + n / 1000000)::text, 6, '0') || lpad((n::bigint * 7919 % 1000000)::text, 6, '0') "
+    "       || (n % 10), id, 'M', 30, 1 + k % 5, 0 FROM r",
+    "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
+    "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
+    "       id_especie, id_recebimento_gado, empresa_sequencia, data_hora_registro) "
+    "SELECT id_dia, dia, empresa, CASE WHEN empresa = 2 THEN lpad(((pos / 2) * 24 + k)::text, 6, '0') END, "
+    "       d.numero_dia, id_dia, id, (pos / 2) * 24 + k, 'M', 3, 30, 1 + k % 5, 'EX', 1, 1, id, empresa, "
+    "       dia + interval '8 hours' "
+    "  FROM r JOIN vorta_pec.dia d USING (id_dia) WHERE k <= 24",
+    "ALTER TABLE vorta_pec.registro_abate ENABLE TRIGGER registro_abate_sequencia",
+    // Today: the demo's lots leave the day; one lot of company 2 with its own guide.
+    "UPDATE vorta_pec.lote_abate SET data = data - 5000 WHERE data >= current_date - 3 AND id_lote_abate < 10000000",
+    "UPDATE vorta_pec.ordem_compra_gado SET data_abate = data_abate - 5000 "
+    " WHERE data_abate >= current_date - 3 AND id_ordem_compra_gado < 10000000",
+    "INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, nome_pecuarista, propriedade_rural) "
+    "VALUES (90000000, 2, current_date, 'PECUARISTA DO DIA', 'FAZENDA DO DIA')",
+    "INSERT INTO vorta_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade) "
+    "VALUES (90000000, 90000000, 1, 12000)",
+    "INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, id_destino_abate, rastreado) "
+    "VALUES (90000000, 90000000, 1, current_date, 1, 1, 1)",
+    "INSERT INTO vorta_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, quantidade) VALUES (90000000, 90000000, 12000)",
+    "INSERT INTO vorta_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
+    "VALUES (90000000, 90000000, 1, 12000)",
+    "INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, id_item_recebimento_gado, quantidade) "
+    "VALUES (90000000, 90000000, 11, 90000000, 12000)",
+    "INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, desclassificado) "
+    "VALUES (90000000, 90000000, 90000000, 'GDIA', 12000, 0)",
+    "INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, id_raca, desclassificado) "
+    "SELECT 90000000 + k, '1059' || lpad(k::text, 12, '0'), 90000000, 'M', 30, 1, 0 FROM generate_series(1, 12000) k",
+    "ANALYZE",
+};
+
+// Today's lot as generated: its first 1 000 documents registered today, nothing else today.
+const char *const kDiaDeHoje[] = {
+    "UPDATE vorta_pec.ordem_compra_gado SET data_abate = current_date WHERE id_ordem_compra_gado = 90000000",
+    "UPDATE vorta_pec.lote_abate SET data = current_date WHERE id_lote_abate = 90000000",
+    "DELETE FROM vorta_pec.historico_anomalia WHERE id_registro_abate IN "
+    "  (SELECT id_registro_abate FROM vorta_pec.registro_abate WHERE data_abate >= current_date - 1 OR id_lote_abate = 90000000)",
+    "DELETE FROM vorta_pec.registro_abate WHERE data_abate >= current_date - 1 OR id_lote_abate = 90000000",
+    "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
+    "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
+    "       id_especie, id_recebimento_gado, empresa_sequencia, data_hora_registro) "
+    "SELECT 90000000 + k, current_date, 2, 'D' || lpad(k::text, 6, '0'), d.numero_dia, d.id_dia, 90000000, k, 'M', 3, 30, 1, "
+    "       'EX', 1, 1, 90000000, 2, current_date + interval '6 hours' "
+    "  FROM generate_series(1, 1000) k JOIN vorta_pec.dia d ON d.id_dia = 90000000 + k",
+    "SELECT setval('vorta_pec.sq_registro_abate', 100000000)",
+    "ANALYZE vorta_pec.registro_abate",
+};
+
+// A box in the middle of the run means the flow left the path being timed.
+class CaixasDoBench : public Caixas
+{
+public:
+    int aviso(const QString &mensagem, int, bool) override { falha(mensagem); }
+    void mensagem(Icone, const QString &titulo, const QString &texto) override { falha(titulo + u' ' + texto); }
+    bool pergunta(const QString &titulo, const QString &texto) override { falha(titulo + u' ' + texto); }
+    std::optional<QString> entrada(const QString &titulo, const QString &rotulo, const QString &) override
+    {
+        falha(titulo + u' ' + rotulo);
+    }
+
+private:
+    [[noreturn]] static void falha(const QString &texto) { qFatal("caixa inesperada: %s", qPrintable(texto)); }
+};
+
+struct Animal
+{
+    double leitura = 0;  // ear tag read -> screen
+    double cracha = 0;   // badge read -> screen
+    double f12 = 0;      // F12 -> next animal on screen
+    double inteiro() const { return leitura + cracha + f12; }
+};
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+double memoriaResidenteMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+QString logDoServidor()
+{
+    const QString sock = qEnvironmentVariable("PCR_PG_SOCK");
+    return QFileInfo(sock).absolutePath() + QStringLiteral("/log");
+}
+
+qint64 tamanho(const QString &arquivo) { return QFileInfo(arquivo).size(); }
+
+// The statements the server logged for the backend between two points of its log.
+struct Contagem
+{
+    int dados = 0;     // statements that read or write (EXECUTE, SELECT, INSERT, ...)
+    int controle = 0;  // BEGIN, COMMIT, ROLLBACK, PREPARE, DEALLOCATE
+};
+
+Contagem contaInstrucoes(const QString &arquivo, qint64 de, qint64 ate, qint64 pid)
+{
+    QFile f(arquivo);
+    Contagem c;
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(de))
+        return c;
+    const QByteArray trecho = f.read(ate - de);
+    const QByteArray marca = QByteArray("[") + QByteArray::number(pid) + "] LOG:  ";
+    for (const QByteArray &linha : trecho.split('\n')) {
+        const int i = linha.indexOf(marca);
+        if (i < 0)
+            continue;
+        const QByteArray resto = linha.mid(i + marca.size());
+        if (!resto.startsWith("statement: ") && !resto.startsWith("execute "))
+            continue;
+        const QByteArray texto = resto.mid(resto.indexOf(':') + 2).trimmed().toUpper();
+        if (texto.startsWith("BEGIN") || texto.startsWith("COMMIT") || texto.startsWith("ROLLBACK")
+            || texto.startsWith("PREPARE") || texto.startsWith("DEALLOCATE"))
+            ++c.controle;
+        else
+            ++c.dados;
+    }
+    return c;
+}
+
+// One animal as the reader delivers it; marca(fase) runs untimed before the ear tag (0), the
+// badge (1), F12 (2) and after the next animal is on screen (3).
+Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<void(int)> &marca = {})
+{
+    const auto marcaFase = [&](int fase) {
+        if (marca)
+            marca(fase);
+    };
+    Animal a;
+    QElapsedTimer t;
+    marcaFase(0);
+    t.start();
+    e->ComDataPacketPacket(QStringLiteral("1059%1").arg(k, 12, 10, QLatin1Char('0')));
+    a.leitura = t.nsecsElapsed() / 1e6;
+    if (e->lblMensagem->text() != QLatin1String("Brinco OK"))
+        qFatal("animal %d: brinco não aceito: %s", k, qPrintable(e->lblMensagem->text()));
+    marcaFase(1);
+    t.restart();
+    e->ComDataPacketPacket(QStringLiteral("C%1").arg(k, 6, 10, QLatin1Char('0')));
+    a.cracha = t.nsecsElapsed() / 1e6;
+    marcaFase(2);
+    QWidget *alvo = QApplication::focusWidget();
+    t.restart();
+    QTest::keyClick(alvo && alvo->window() == e ? alvo : e, Qt::Key_F12);
+    a.f12 = t.nsecsElapsed() / 1e6;
+    marcaFase(3);
+    if (e->lblMensagem->text() != QLatin1String("CONFIRMADO!"))
+        qFatal("animal %d: não confirmado: %s %s", k, qPrintable(e->lblMensagem->text()),
+               qPrintable(e->lblMensagemTecnica->text()));
+    return a;
+}
+
+double idaEVolta(Consulta &q)
+{
+    QElapsedTimer t;
+    t.start();
+    q.abre();
+    q.fecha();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void linha(const char *nome, const std::vector<double> &v, double instrucoes, double rtt)
+{
+    const double mediana = percentil(v, 0.5);
+    std::printf("  %-24s mediana %7.3f ms  p90 %7.3f ms  p99 %7.3f ms  instruções %5.1f  razão %5.1f x\n", nome, mediana,
+                percentil(v, 0.9), percentil(v, 0.99), instrucoes, instrucoes > 0 ? mediana / (instrucoes * rtt) : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ClientName", "ESTACAO-DEMO");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool recria = args.contains(QStringLiteral("--recria"));
+    int animais = 1000;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--animais")); i >= 0 && i + 1 < args.size())
+        animais = std::clamp(args.at(i + 1).toInt(), 100, kDocumentosHoje - kRegistradosHoje - 100);
+    const int contados = 20;
+
+    preparaBanco(kBanco, recria, kRegistrosEsperados, kGeracao);
+    {
+        QSqlDatabase su = superusuario(QStringLiteral("dia"), kBanco);
+        QSqlQuery q(su);
+        for (const char *passo : kDiaDeHoje)
+            executa(q, QString::fromUtf8(passo));
+        executa(q, QStringLiteral("ALTER ROLE vorta IN DATABASE %1 SET log_statement = 'all'").arg(kBanco));
+    }
+    CaixasDoBench caixas;
+    Caixas::instala(&caixas);
+    conecta(kBanco);
+    {
+        Consulta q(ConexaoGlobal());
+        q.setSql(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;"));
+        q.parametro(QStringLiteral("empresa"), 2.0, TipoParametro::Float);
+        q.executa();
+    }
+
+    const double memoriaAntes = memoriaResidenteMb();
+    QElapsedTimer partida;
+    partida.start();
+    auto *e = new TF_PontoControleRastreabilidade1();
+    e->show();
+    if (!QTest::qWaitForWindowActive(e))
+        qFatal("a estação não ficou ativa");
+    const double msPartida = partida.nsecsElapsed() / 1e6;
+    const double memoriaPartida = memoriaResidenteMb();
+    if (e->RegistroAbate.idLoteAbate.toInt() != kLoteHoje)
+        qFatal("a escala não começou no lote do dia (%s)", qPrintable(e->RegistroAbate.idLoteAbate.toString()));
+
+    Consulta umaIda(ConexaoGlobal());
+    umaIda.setSql(QStringLiteral("SELECT 1 UM FROM DUAL"));
+    qint64 pid = 0;
+    {
+        Consulta q(ConexaoGlobal());
+        q.setSql(QStringLiteral("SELECT PG_BACKEND_PID() PID FROM DUAL"));
+        q.abre();
+        pid = q.campo(0).toLongLong();
+    }
+
+    // Counting pass, on this session (the role's statements are logged for sessions opened
+    // after the setting): each phase between two points of the server's log.
+    const QString log = logDoServidor();
+    int k = kRegistradosHoje + 1;
+    animal(e, k++); // every statement prepared once before counting
+    Contagem fases[3];
+    for (int i = 0; i < contados; ++i, ++k) {
+        qint64 pontos[4] = {};
+        animal(e, k, [&](int fase) { pontos[fase] = tamanho(log); });
+        for (int f = 0; f < 3; ++f) {
+            const Contagem c = contaInstrucoes(log, pontos[f], pontos[f + 1], pid);
+            fases[f].dados += c.dados;
+            fases[f].controle += c.controle;
+        }
+    }
+    {
+        QSqlDatabase su = superusuario(QStringLiteral("dia"), kBanco);
+        QSqlQuery q(su);
+        executa(q, QStringLiteral("ALTER ROLE vorta IN DATABASE %1 RESET log_statement").arg(kBanco));
+    }
+    // A new session without the logging (the statements are prepared again on it).
+    ConexaoGlobal().fecha();
+    animal(e, k++);
+
+    std::vector<double> leituras, f12s, inteiros, idas;
+    for (int i = 0; i < animais; ++i, ++k) {
+        const Animal a = animal(e, k);
+        leituras.push_back(a.leitura);
+        f12s.push_back(a.f12);
+        inteiros.push_back(a.inteiro());
+        idas.push_back(idaEVolta(umaIda));
+        if ((i + 1) % 500 == 0) {
+            std::printf("  %d animais\n", i + 1);
+            std::fflush(stdout);
+        }
+    }
+    const double memoriaFim = memoriaResidenteMb();
+
+    const double porAnimal = double(contados);
+    const double insLeitura = fases[0].dados / porAnimal;
+    const double insCracha = fases[1].dados / porAnimal;
+    const double insF12 = fases[2].dados / porAnimal;
+    const double ctlF12 = fases[2].controle / porAnimal;
+    const double rtt = percentil(idas, 0.5);
+    std::printf("\n%d animais, lote de %d documentos com %d já registrados hoje; %d linhas na grade ao fim\n", animais,
+                kDocumentosHoje, kRegistradosHoje, e->Q_SequenciaGerada->rowCount());
+    std::printf("SELECT 1 (ida e volta): mediana %.3f ms  p90 %.3f ms\n", rtt, percentil(idas, 0.9));
+    std::printf("instruções por animal contadas pelo servidor (%d animais): leitura %.1f, crachá %.1f, F12 %.1f "
+                "(+ %.1f BEGIN/COMMIT/PREPARE); total %.1f\n",
+                contados, insLeitura, insCracha, insF12, ctlF12, insLeitura + insCracha + insF12);
+    linha("leitura -> tela", leituras, insLeitura, rtt);
+    linha("F12 -> próximo animal", f12s, insF12 + ctlF12, rtt);
+    linha("animal inteiro", inteiros, insLeitura + insCracha + insF12 + ctlF12, rtt);
+    const std::vector<double> primeiros(inteiros.begin(), inteiros.begin() + 100);
+    const std::vector<double> ultimos(inteiros.end() - 100, inteiros.end());
+    std::printf("primeiros 100: mediana %.3f ms; últimos 100: mediana %.3f ms (%+.1f %%)\n", percentil(primeiros, 0.5),
+                percentil(ultimos, 0.5), 100.0 * (percentil(ultimos, 0.5) / percentil(primeiros, 0.5) - 1.0));
+    std::printf("partida da estação %.1f ms; memória residente %.1f MB antes, %.1f MB após a partida, %.1f MB ao fim\n",
+                msPartida, memoriaAntes, memoriaPartida, memoriaFim);
+    delete e;
+    return 0;
+}
