@@ -5,6 +5,7 @@
 #include "database/Utilitarios.h"
 #include "database/Variante.h"
 #include "devices/TParametrizacaoPeriferico.h"
+#include "labels/TF_ImpressaoGRF7.h"
 #include "station/ConsultasEstacao.h"
 #include "station/OrganizaToolBar.h"
 #include "station/RegrasTela.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+#include <memory>
 
 void TF_PontoControleRastreabilidade1::CarregaParametros()
 {
@@ -150,4 +153,12 @@ void TF_PontoControleRastreabilidade1::closeEvent(QCloseEvent *evento)
     TCF_Single_Form7::closeEvent(evento);
     if (evento->isAccepted())
         protegido([this] { FormClose(this); });
+}
+
+void TF_PontoControleRastreabilidade1::B_CarregarGRFClick()
+{
+    LimpaClausulaIn(99);
+    InsereClausulaIn(99, Layout_EXP_GRF());
+    const auto dialogo = std::make_unique<TF_ImpressaoGRF7>(this);
+    dialogo->ShowModal();
 }

@@ -255,6 +255,7 @@ void TF_PontoControleRastreabilidade1::montaBarra()
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { protegido([this] { SpeedButton2Click(); }); });
     connect(B_UltimaEtiqueta, &QToolButton::clicked, this, [this] { protegido([this] { B_UltimaEtiquetaClick(); }); });
     connect(B_Impressora, &QToolButton::clicked, this, [this] { protegido([this] { B_ImpressoraClick(); }); });
+    connect(B_CarregarGRF, &QToolButton::clicked, this, [this] { protegido([this] { B_CarregarGRFClick(); }); });
 
     // The captions are wider than the frame's 70 pixels in the fonts of this platform.
     for (QToolButton *botao : {btnLeitorRFID, SpeedButton1, SpeedButton2, B_UltimaEtiqueta, B_Impressora, B_CarregarGRF}) {

@@ -178,6 +178,8 @@ public:
     void SpeedButton2Click();
     void B_UltimaEtiquetaClick();
     void B_ImpressoraClick();
+    // "Carregar GRF": the package dialog for the label layout (selection list 99).
+    void B_CarregarGRFClick();
 
     // --- editors that own the keyboard (hooks completed with identification and classification)
     // Focus entering and leaving an editor (after the key preview was switched), and Enter or a
