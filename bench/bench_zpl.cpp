@@ -1,5 +1,6 @@
 // Times the ZPL preview of a typical identification label (a dozen text fields, one Code 128,
-// one graphic, boxes) at each resolution; prints the median, 90th percentile and minimum.
+// one graphic, boxes) at each resolution; prints the median, 90th percentile and minimum, and
+// the 203 dpi median beside its target.
 //
 //   bench_zpl [--vezes N]
 #include "labels/zpl/RenderizadorZpl.h"
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// A typical label at 203 dpi must be drawn within this (median), so the printer dialog opens at once.
+constexpr double kMetaMs203 = 20.0;
 
 QByteArray etiquetaTipica(int dpi)
 {
@@ -62,8 +66,12 @@ int main(int argc, char *argv[])
             }
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("etiqueta típica %d dpi: mediana %.2f ms, p90 %.2f ms, mínimo %.2f ms (%d vezes)\n", dpi,
-                    ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.front(), vezes);
+        const double mediana = ms[ms.size() / 2];
+        std::printf("etiqueta típica %d dpi: mediana %.2f ms, p90 %.2f ms, mínimo %.2f ms (%d vezes)", dpi, mediana,
+                    ms[ms.size() * 9 / 10], ms.front(), vezes);
+        if (dpi == 203)
+            std::printf(" — meta ≤ %.0f ms: %s", kMetaMs203, mediana <= kMetaMs203 ? "atingida" : "NÃO atingida");
+        std::printf("\n");
     }
     return 0;
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A private print spooler for the demo, never the machine's own: cupsd with its files, socket and
-# logs under DIR, and one raw queue "etiquetas" (the default destination) to the stand-in label
-# printer tools/impressora_etiquetas.sh, which stores each label in DIR/../etiquetas.
-#   cups.sh start DIR PORTA   spooler on DIR/cups.sock, printer listening on 127.0.0.1:PORTA
-#   cups.sh stop DIR          stops both (by the process ids kept in DIR)
+# logs under DIR, and one raw queue "etiquetas" (the default destination) to the virtual label
+# printer (tools/impressora, built in $PCR_BUILD_DIR or build/), which keeps each label as
+# etiqueta-NNNNNN.zpl and etiqueta-NNNNNN.png in DIR/../etiquetas.
+#   cups.sh start DIR [PORTA]   spooler on DIR/cups.sock, printer on 127.0.0.1:PORTA (0 or none: a free port)
+#   cups.sh stop DIR            stops both (by the process ids kept in DIR)
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
-acao=${1:?uso: cups.sh start DIR PORTA | stop DIR}
+acao=${1:?uso: cups.sh start DIR [PORTA] | stop DIR}
 dir=$(realpath -m "${2:?falta a pasta}")
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+impressora=${PCR_BUILD_DIR:-$raiz/build}/tools/impressora/pcr-impressora-virtual
 
 para() {
   local f
@@ -22,7 +24,8 @@ case "$acao" in
   start) ;;
   *) echo "ação desconhecida: $acao" >&2; exit 2 ;;
 esac
-porta=${3:?falta a porta da impressora}
+porta=${3:-0}
+[ -x "$impressora" ] || { echo "falta a impressora virtual $impressora (compile o projeto)" >&2; exit 1; }
 para
 mkdir -p "$dir"/{spool,tmp,cache,state,log}
 # the spooler's backends run as its own user: the folders must be reachable
@@ -59,12 +62,18 @@ $logs
 CONF
 
 etiquetas=$(dirname "$dir")/etiquetas
-nohup bash "$raiz/tools/impressora_etiquetas.sh" "$porta" "$etiquetas" >"$dir/log/impressora.log" 2>&1 &
+mkdir -p "$etiquetas"
+# offscreen: the printer draws without a display and outlives the desktop session of the demo
+QT_QPA_PLATFORM=offscreen nohup "$impressora" --pasta "$etiquetas" --porta "$porta" >"$dir/log/impressora.log" 2>&1 &
 echo $! > "$dir/impressora.pid"
+for _ in $(seq 200); do grep -q '^porta [0-9]*$' "$dir/log/impressora.log" 2>/dev/null && break; sleep 0.05; done
+porta=$(sed -n 's/^porta \([0-9]*\)$/\1/p' "$dir/log/impressora.log")
+[ -n "$porta" ] || { echo "a impressora virtual não iniciou (veja $dir/log/impressora.log)" >&2; para; exit 1; }
+rm -f "$dir/cups.sock"
 nohup /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
 echo $! > "$dir/cupsd.pid"
 for _ in $(seq 100); do [ -S "$dir/cups.sock" ] && break; sleep 0.05; done
 export CUPS_SERVER="$dir/cups.sock"
 lpadmin -p etiquetas -E -v "socket://127.0.0.1:$porta"
 lpadmin -d etiquetas
-echo "impressora pronta: fila etiquetas em $dir/cups.sock, etiquetas em $etiquetas"
+echo "impressora pronta: fila etiquetas em $dir/cups.sock para 127.0.0.1:$porta, etiquetas (.zpl e .png) em $etiquetas"

@@ -22,7 +22,8 @@ fi
 
 bash "$raiz/scripts/deps.sh"
 cmake -S "$raiz" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target pcr-host pontocontrole pcr-servico-ecotrace
+cmake --build "$build" -j"$(nproc)" --target pcr-host pontocontrole pcr-servico-ecotrace \
+  pcr-impressora-virtual
 bash "$raiz/scripts/db.sh" start "$dados/pg" "$porta"
 psql_su() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- psql "$@"; else psql "$@"; fi; }
 psql_su -X -q -h "$dados/pg/sock" -p "$porta" -U postgres -d postgres \
@@ -57,8 +58,8 @@ printf 'SERVER NAME=127.0.0.1:%s/pcr_demo\r\nUSER NAME=vorta\r\nPASSWORD=vorta\r
   "$porta" "${PCR_EMPRESA:-1}" > "$dados/conexao.txt"
 
 # A printer for the labels: a private spooler (never the machine's own) whose default queue is a
-# raw queue to a stand-in label printer that stores every label in $dados/etiquetas.
-bash "$raiz/scripts/cups.sh" start "$dados/cups" "${PCR_PORTA_ETIQUETAS:-19100}"
+# raw queue to the virtual label printer, which keeps every label in $dados/etiquetas as .zpl and .png.
+bash "$raiz/scripts/cups.sh" start "$dados/cups" "${PCR_PORTA_ETIQUETAS:-0}"
 export CUPS_SERVER="$dados/cups/cups.sock"
 
 # The demo workstation; a display is needed, or run under xvfb-run.

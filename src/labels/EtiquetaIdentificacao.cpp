@@ -7,6 +7,7 @@
 #include "forms/Caixas.h"
 #include "labels/EtiquetaZPL.h"
 #include "labels/SaidaPorta.h"
+#include "labels/UltimaEtiqueta.h"
 
 #include <QDateTime>
 
@@ -130,6 +131,7 @@ void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const Dados
     SaidaPorta saida(d.porta);
     saida.abre(); // its own error when it cannot: nothing to close, no use mark
     std::exception_ptr falha;
+    QByteArray enviados;
     try {
         QStringList colunas;
         for (int i = 0; i < Q_SQL.quantidadeCampos(); ++i)
@@ -139,8 +141,11 @@ void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const Dados
             valores.clear();
             for (int i = 0; i < Q_SQL.quantidadeCampos(); ++i)
                 valores << Q_SQL.campo(i);
-            for (const QString &linha : LinhasLarguraFixa(colunas, valores))
-                saida.escreve(TextoAnsi(linha + QStringLiteral("\r\n")));
+            for (const QString &linha : LinhasLarguraFixa(colunas, valores)) {
+                const QByteArray bytes = TextoAnsi(linha + QStringLiteral("\r\n"));
+                saida.escreve(bytes);
+                enviados += bytes;
+            }
             Q_SQL.proximo();
         }
     } catch (...) {
@@ -152,6 +157,8 @@ void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const Dados
     } catch (...) {
         falha = std::current_exception();
     }
+    if (!falha && !enviados.isEmpty())
+        RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::LarguraFixa, enviados, QString(), d.porta});
     try {
         SetaDataUtilizacaoLayout(d.idLayout.toDouble());
     } catch (...) {

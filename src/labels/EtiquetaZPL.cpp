@@ -4,6 +4,7 @@
 #include "database/Global_Library.h"
 #include "database/Utilitarios.h"
 #include "labels/SaidaPorta.h"
+#include "labels/UltimaEtiqueta.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -141,8 +142,8 @@ Layout leLayout(double idLayout, const QString &resolucao)
     return layout;
 }
 
-void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, const QString &modelo,
-                   const QString &Porta, double idLayout)
+void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, const Layout &layout,
+                   const QString &resolucao, const QString &Porta, double idLayout)
 {
     Consulta q(ConexaoGlobal());
     q.setSql(sql);
@@ -162,11 +163,17 @@ void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, con
     for (int i = 0; i < q.quantidadeCampos(); ++i)
         colunas << q.nomeCampo(i);
     QVariantList valores;
+    QByteArray enviados;  // the labels of this request that went out, for the printer dialog
     while (!q.eof()) {
         valores.clear();
         for (int i = 0; i < q.quantidadeCampos(); ++i)
             valores << q.campo(i);
-        EnviarParaPorta(PreencheEtiqueta(modelo, colunas, valores), Porta);
+        const QString etiqueta = PreencheEtiqueta(layout.modelo, colunas, valores);
+        EnviarParaPorta(etiqueta, Porta);
+        if (!TextoEmBranco(etiqueta)) {
+            enviados += BytesParaPorta(etiqueta);
+            RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::Zpl, enviados, resolucao, Porta});
+        }
         q.proximo();
     }
 }
@@ -180,7 +187,7 @@ bool TParametrosEtiquetaList::ImprimirEtiqueta(const QString &Porta, const QStri
     const QString sql = SQL.isEmpty() ? layout.sql : SQL;
     // From here the layout is marked as used whatever happens; a failing mark is the error seen.
     try {
-        imprimeLinhas(*this, sql, layout.modelo, Porta, IdLayout);
+        imprimeLinhas(*this, sql, layout, resolucao, Porta, IdLayout);
     } catch (...) {
         SetaDataUtilizacaoLayout(IdLayout);
         throw;

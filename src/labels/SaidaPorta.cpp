@@ -117,6 +117,8 @@ QString AparaControles(const QString &texto)
 
 bool TextoEmBranco(const QString &texto) { return AparaControles(texto).isEmpty(); }
 
+QByteArray BytesParaPorta(const QString &Dados) { return (Dados + QStringLiteral("\r\n")).toUtf8(); }
+
 void EnviarParaPorta(const QString &Dados, const QString &Porta)
 {
     if (TextoEmBranco(Dados))
@@ -134,7 +136,7 @@ void EnviarParaPorta(const QString &Dados, const QString &Porta)
     }
     bool escreveu = true;
     try {
-        saida.escreve((Dados + QStringLiteral("\r\n")).toUtf8());
+        saida.escreve(BytesParaPorta(Dados));
     } catch (const ErroPorta &) {
         escreveu = false;
     }

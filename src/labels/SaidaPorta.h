@@ -76,6 +76,8 @@ QByteArray TextoAnsi(const QString &texto);
 // "Problemas ao abrir a porta ... da impressora !", "Problemas ao enviar dados para a impressora !"
 // and "Problemas ao fechar a conexão com a impressora !"; an output opened is always closed.
 void EnviarParaPorta(const QString &Dados, const QString &Porta);
+// The bytes EnviarParaPorta writes for Dados.
+QByteArray BytesParaPorta(const QString &Dados);
 
 // True when the text is empty once blanks and control characters are dropped from both ends.
 bool TextoEmBranco(const QString &texto);

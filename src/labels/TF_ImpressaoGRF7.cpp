@@ -3,6 +3,7 @@
 #include "database/Utilitarios.h"
 #include "forms/Caixas.h"
 #include "forms/Protegido.h"
+#include "labels/ComponentesGrf.h"
 #include "labels/TF_ImpressaoGRF7_Enviar.h"
 #include "labels/TF_PortaImpressao7.h"
 
@@ -20,29 +21,6 @@
 
 #include <memory>
 
-namespace {
-QTableView *grade(QWidget *dono, const QString &nome, QStandardItemModel *modelo)
-{
-    auto *g = new QTableView(dono);
-    g->setObjectName(nome);
-    g->setModel(modelo);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-QStandardItem *celula(const QVariant &valor)
-{
-    auto *item = new QStandardItem;
-    item->setData(valor, Qt::DisplayRole);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-} // namespace
-
 TF_ImpressaoGRF7::TF_ImpressaoGRF7(QWidget *dono) : TCF_Single_Form7(dono)
 {
     setObjectName(QStringLiteral("F_ImpressaoGRF7"));
@@ -53,12 +31,7 @@ TF_ImpressaoGRF7::TF_ImpressaoGRF7(QWidget *dono) : TCF_Single_Form7(dono)
                                  QStringLiteral("Envia .GRF para a Impressora"));
     btnPorta = AdicionaBotao(QStringLiteral("btnPorta"), QStringLiteral("&Porta"), QStringLiteral("Porta Impressora"));
     // left to right: Arquivos, Porta, Sair
-    QAction *sair = nullptr;
-    for (QAction *acao : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(acao) == B_Sair)
-            sair = acao;
-    ToolBar1->removeAction(sair);
-    ToolBar1->addAction(sair);
+    SairNoFimDaBarra(*this);
     Sair1->setShortcut(Qt::Key_Escape);
 
     PageControl1 = new QTabWidget(this);
@@ -67,7 +40,7 @@ TF_ImpressaoGRF7::TF_ImpressaoGRF7(QWidget *dono) : TCF_Single_Form7(dono)
     auto *colunaPacotes = new QVBoxLayout(abaPacotes);
     m_pacotes = new QStandardItemModel(0, 3, this);
     m_pacotes->setHorizontalHeaderLabels({QString(), QStringLiteral("Código Pacote"), QStringLiteral("Descrição Pacote")});
-    gridPacotes = grade(abaPacotes, QStringLiteral("gridPacotes"), m_pacotes);
+    gridPacotes = GradeGrf(abaPacotes, QStringLiteral("gridPacotes"), m_pacotes);
     colunaPacotes->addWidget(gridPacotes);
     auto *botoes = new QHBoxLayout;
     const auto botao = [&](const QString &nome, const QString &legenda) {
@@ -87,7 +60,7 @@ TF_ImpressaoGRF7::TF_ImpressaoGRF7(QWidget *dono) : TCF_Single_Form7(dono)
 
     m_layouts = new QStandardItemModel(0, 2, this);
     m_layouts->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição")});
-    gridLayouts = grade(PageControl1, QStringLiteral("gridLayouts"), m_layouts);
+    gridLayouts = GradeGrf(PageControl1, QStringLiteral("gridLayouts"), m_layouts);
     PageControl1->addTab(gridLayouts, QStringLiteral("Layouts Utilizados"));
     layout()->addWidget(PageControl1);
 
@@ -117,10 +90,7 @@ void TF_ImpressaoGRF7::carrega()
     gridPacotes->setUpdatesEnabled(false);
     m_pacotes->setRowCount(0);
     for (const PacoteGrf &p : std::as_const(m_lidos)) {
-        auto *marca = new QStandardItem;
-        marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        marca->setCheckState(p.SELECIONADO ? Qt::Checked : Qt::Unchecked);
-        m_pacotes->appendRow({marca, celula(p.ID_PACOTE_GRF), celula(p.DESCRICAO)});
+        m_pacotes->appendRow({MarcaGrf(p.SELECIONADO), CelulaGrf(p.ID_PACOTE_GRF), CelulaGrf(p.DESCRICAO)});
     }
     gridPacotes->setUpdatesEnabled(true);
     gridPacotes->resizeColumnToContents(0);
@@ -129,7 +99,7 @@ void TF_ImpressaoGRF7::carrega()
 
     m_layouts->setRowCount(0);
     for (const LayoutGrf &l : layouts)
-        m_layouts->appendRow({celula(l.ID_LAYOUT_EXP), celula(l.DESCRICAO)});
+        m_layouts->appendRow({CelulaGrf(l.ID_LAYOUT_EXP), CelulaGrf(l.DESCRICAO)});
 }
 
 QVector<PacoteGrf> TF_ImpressaoGRF7::pacotes() const

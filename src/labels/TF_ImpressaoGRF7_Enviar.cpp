@@ -2,6 +2,7 @@
 
 #include "forms/Caixas.h"
 #include "forms/Protegido.h"
+#include "labels/ComponentesGrf.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -22,24 +23,12 @@ TF_ImpressaoGRF7_Enviar::TF_ImpressaoGRF7_Enviar(QWidget *dono) : TCF_Single_For
 
     btnConfirmar = AdicionaBotao(QStringLiteral("btnConfirmar"), QStringLiteral("&Enviar"),
                                  QStringLiteral("Envia .GRF para a Impressora"));
-    QAction *sair = nullptr;
-    for (QAction *acao : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(acao) == B_Sair)
-            sair = acao;
-    ToolBar1->removeAction(sair);
-    ToolBar1->addAction(sair);
+    SairNoFimDaBarra(*this);
 
     m_modelo = new QStandardItemModel(0, 5, this);
     m_modelo->setHorizontalHeaderLabels({QString(), QStringLiteral("Arquivo GRF"), QStringLiteral("ID"),
                                          QStringLiteral("Pacote"), QStringLiteral("Status")});
-    gridArquivos = new QTableView(this);
-    gridArquivos->setObjectName(QStringLiteral("gridArquivos"));
-    gridArquivos->setModel(m_modelo);
-    gridArquivos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArquivos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridArquivos->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridArquivos->verticalHeader()->hide();
-    gridArquivos->horizontalHeader()->setStretchLastSection(true);
+    gridArquivos = GradeGrf(this, QStringLiteral("gridArquivos"), m_modelo);
     layout()->addWidget(gridArquivos);
 
     Memo1 = new QPlainTextEdit(this);
@@ -73,17 +62,8 @@ void TF_ImpressaoGRF7_Enviar::mostra()
     const int atual = gridArquivos->currentIndex().row();
     m_modelo->setRowCount(0);
     for (const ArquivoGrf &a : std::as_const(m_arquivos)) {
-        auto *marca = new QStandardItem;
-        marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        marca->setCheckState(a.SELECIONADO ? Qt::Checked : Qt::Unchecked);
-        QList<QStandardItem *> linha{marca};
-        for (const QVariant &v : {QVariant(a.NOME_ARQUIVO), a.ID_ARQUIVOS_GRF, QVariant(a.DESCRICAO_PACOTE), QVariant(a.STATUS)}) {
-            auto *item = new QStandardItem;
-            item->setData(v, Qt::DisplayRole);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            linha << item;
-        }
-        m_modelo->appendRow(linha);
+        m_modelo->appendRow({MarcaGrf(a.SELECIONADO), CelulaGrf(a.NOME_ARQUIVO), CelulaGrf(a.ID_ARQUIVOS_GRF),
+                             CelulaGrf(a.DESCRICAO_PACOTE), CelulaGrf(a.STATUS)});
     }
     if (atual >= 0 && atual < m_arquivos.size())
         gridArquivos->setCurrentIndex(m_modelo->index(atual, 0));

@@ -1,9 +1,43 @@
 #include "labels/TF_Impressora.h"
 
+#include "labels/PreviaEtiqueta.h"
+
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+void QuadroImagem::defineImagem(const QImage &imagem)
+{
+    // Scaling a one-bit image smoothly gives nothing legible: scale a colour copy.
+    m_imagem = imagem.isNull() ? QImage() : imagem.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+QRect QuadroImagem::areaDesenhada() const
+{
+    if (m_imagem.isNull())
+        return {};
+    const QRect area = contentsRect();
+    const QSize tamanho = m_imagem.size().scaled(area.size(), Qt::KeepAspectRatio);
+    return QRect(area.topLeft() + QPoint((area.width() - tamanho.width()) / 2, (area.height() - tamanho.height()) / 2),
+                 tamanho);
+}
+
+void QuadroImagem::paintEvent(QPaintEvent *)
+{
+    if (m_imagem.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(areaDesenhada(), m_imagem);
+}
 
 TF_Impressora::TF_Impressora(QWidget *dono) : TCF_Single_Form7(dono)
 {
@@ -11,7 +45,8 @@ TF_Impressora::TF_Impressora(QWidget *dono) : TCF_Single_Form7(dono)
     setWindowTitle(QStringLiteral("Configurações de Impressão"));
 
     auto *corpo = new QWidget(this);
-    auto *vertical = new QVBoxLayout(corpo);
+    auto *horizontal = new QHBoxLayout(corpo);
+    auto *vertical = new QVBoxLayout;
     Label1 = new QLabel(QStringLiteral("Porta"), corpo);
     Label1->setObjectName(QStringLiteral("Label1"));
     cbPortaImpressao = new QComboBox(corpo);
@@ -26,19 +61,66 @@ TF_Impressora::TF_Impressora(QWidget *dono) : TCF_Single_Form7(dono)
     vertical->addWidget(Label1);
     vertical->addWidget(cbPortaImpressao);
     vertical->addWidget(btnOK);
+    vertical->addStretch();
+    horizontal->addLayout(vertical);
+
+    gbPrevia = new QGroupBox(QStringLiteral("Última etiqueta impressa"), corpo);
+    gbPrevia->setObjectName(QStringLiteral("gbPrevia"));
+    auto *previa = new QVBoxLayout(gbPrevia);
+    lblPrevia = new QLabel(gbPrevia);
+    lblPrevia->setObjectName(QStringLiteral("lblPrevia"));
+    imgPrevia = new QuadroImagem(gbPrevia);
+    imgPrevia->setObjectName(QStringLiteral("imgPrevia"));
+    imgPrevia->setMinimumSize(320, 240);
+    imgPrevia->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    memPrevia = new QPlainTextEdit(gbPrevia);
+    memPrevia->setObjectName(QStringLiteral("memPrevia"));
+    memPrevia->setReadOnly(true);
+    memPrevia->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memPrevia->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lstAvisos = new QListWidget(gbPrevia);
+    lstAvisos->setObjectName(QStringLiteral("lstAvisos"));
+    lstAvisos->setMaximumHeight(80);
+    previa->addWidget(lblPrevia);
+    previa->addWidget(imgPrevia, 1);
+    previa->addWidget(memPrevia, 1);
+    previa->addWidget(lstAvisos);
+    horizontal->addWidget(gbPrevia, 1);
     layout()->addWidget(corpo);
-    setFixedSize(260, 150);
+    resize(760, 480);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cbPortaImpressao, &QComboBox::currentIndexChanged, this,
             [this](int indice) { btnOK->setEnabled(indice >= 0); });
     selecionaPorta(QString());
+    mostraPrevia(PreviaEtiqueta{});
 }
 
 void TF_Impressora::selecionaPorta(const QString &porta)
 {
     cbPortaImpressao->setCurrentIndex(cbPortaImpressao->findText(porta, Qt::MatchFixedString));
     btnOK->setEnabled(cbPortaImpressao->currentIndex() >= 0);
+}
+
+void TF_Impressora::mostraPrevia(const PreviaEtiqueta &previa)
+{
+    switch (previa.tipo) {
+    case PreviaEtiqueta::Tipo::Nenhuma:
+        lblPrevia->setText(QStringLiteral("Nenhuma etiqueta impressa ainda."));
+        break;
+    case PreviaEtiqueta::Tipo::Imagem:
+    case PreviaEtiqueta::Tipo::Texto:
+        lblPrevia->setText(previa.dpi ? QStringLiteral("Porta %1, %2 dpi").arg(previa.porta).arg(previa.dpi)
+                                      : QStringLiteral("Porta %1, etiqueta de largura fixa").arg(previa.porta));
+        break;
+    }
+    imgPrevia->defineImagem(previa.imagem);
+    imgPrevia->setVisible(previa.tipo == PreviaEtiqueta::Tipo::Imagem);
+    memPrevia->setPlainText(QString(previa.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    memPrevia->setVisible(previa.tipo == PreviaEtiqueta::Tipo::Texto);
+    lstAvisos->clear();
+    lstAvisos->addItems(previa.avisos);
+    lstAvisos->setVisible(!previa.avisos.isEmpty());
 }
 
 void TF_Impressora::showEvent(QShowEvent *evento)
@@ -52,6 +134,7 @@ bool EscolhePortaImpressora(QString &porta, QWidget *dono)
 {
     TF_Impressora dialogo(dono);
     dialogo.selecionaPorta(porta);
+    dialogo.mostraPrevia(MontaPreviaEtiqueta(UltimaEtiquetaEnviada()));
     if (dialogo.ShowModal() != QDialog::Accepted)
         return false;
     porta = dialogo.cbPortaImpressao->currentText();

@@ -1,6 +1,6 @@
 // The identification label through the station window, at the demo's label point (company 5:
 // method E, point 1, ZPL layout 1 on the spooler): the confirmation prints or rolls back, second
-// copy, last label and the printer button.
+// copy, last label and the printer button with its preview of the last label printed.
 #include "station/EstacaoTeste.h"
 
 #include "database/Conexao.h"
@@ -8,6 +8,7 @@
 #include "forms/TNumEdit.h"
 #include "labels/TF_Impressora.h"
 #include "support/CaixasRoteiro.h"
+#include "support/LeitorCodigos.h"
 #include "support/RespondeModal.h"
 #include "support/ServidorCups.h"
 
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -30,6 +32,48 @@ class TstEstacaoEtiqueta : public QObject
         return m_f->banco().valor(QStringLiteral("SELECT count(*) FROM vorta_pec.registro_abate WHERE data_abate >= current_date")).toInt();
     }
     QString etiqueta(int i) const { return QString::fromUtf8(m_cups.trabalhos().value(i)); }
+
+    // What the printer dialog shows of the last label printed; the dialog is closed unchanged.
+    struct Previa
+    {
+        QString rotulo;
+        QImage imagem;  // null when no image is shown
+        QStringList avisos;
+    };
+    Previa previaNoDialogo()
+    {
+        Previa previa;
+        auto *e = m_f->estacao();
+        const QString porta = e->Parametros.portaImpressora;
+        RespondeModal resposta([&previa](QWidget *janela) {
+            auto *d = qobject_cast<TF_Impressora *>(janela);
+            QVERIFY(d);
+            previa.rotulo = d->lblPrevia->text();
+            if (d->imgPrevia->isVisible()) {
+                previa.imagem = d->imgPrevia->imagem();
+                // scaled to fit the frame, proportions kept
+                const QRect area = d->imgPrevia->areaDesenhada();
+                QVERIFY(d->imgPrevia->contentsRect().contains(area));
+                QVERIFY(area.width() == d->imgPrevia->contentsRect().width()
+                        || area.height() == d->imgPrevia->contentsRect().height());
+                QVERIFY(qAbs(double(area.width()) / area.height() - double(previa.imagem.width()) / previa.imagem.height()) < 0.02);
+            }
+            for (int i = 0; d->lstAvisos->isVisible() && i < d->lstAvisos->count(); ++i)
+                previa.avisos << d->lstAvisos->item(i)->text();
+            d->B_Sair->click();
+        });
+        e->B_Impressora->click();
+        [&] {
+            QVERIFY(resposta.respondeu());
+            QCOMPARE(e->Parametros.portaImpressora, porta);
+            // the operator's next keys go to the station again
+            e->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(e));
+        }();
+        return previa;
+    }
+    // The sequence the preview's Code 128 holds.
+    static QStringList codigosNaPrevia(const Previa &previa) { return LeitorCodigos::comZbar(previa.imagem); }
 
     // Company 5 on lot 70 with the animal of the given document read and classified by it.
     TF_PontoControleRastreabilidade1 *animal(const QString &brinco)
@@ -55,10 +99,14 @@ private Q_SLOTS:
     void init() { m_cups.limpa(); }
 
     // F12 at a label point: one label job with the registration's data, then the next animal.
+    // The printer dialog shows nothing before, and the label drawn at 203 dpi after.
     void confirmaEImprime()
     {
         auto *e = animal(QStringLiteral("1052300313131317"));
         QVERIFY(e->B_Impressora->isVisible());
+        const Previa antes = previaNoDialogo();
+        QCOMPARE(antes.rotulo, QStringLiteral("Nenhuma etiqueta impressa ainda."));
+        QVERIFY(antes.imagem.isNull());
         m_f->tecla(Qt::Key_F12);
         QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
         QCOMPARE(registrosDeHoje(), 1);
@@ -70,6 +118,12 @@ private Q_SLOTS:
         QVERIFY2(zpl.contains(QStringLiteral("^BCN,150,Y,N,N^FD0001^FS")), qPrintable(zpl));
         QVERIFY2(zpl.contains(QStringLiteral("Resultado: EX - Exportação")), qPrintable(zpl));
         QVERIFY(!m_f->banco().valor(QStringLiteral("SELECT data_utilizacao FROM vorta_ven.layout_exp WHERE id_layout_exp = 1")).isNull());
+
+        const Previa depois = previaNoDialogo();
+        QCOMPARE(depois.rotulo, QStringLiteral("Porta TSPRN, 203 dpi"));
+        QCOMPARE(depois.imagem.size(), QSize(800, 480)); // ^PW800^LL480 in dots
+        QCOMPARE(codigosNaPrevia(depois), QStringList{QStringLiteral("0001")});
+        QCOMPARE(depois.avisos, QStringList());
     }
 
     // A stopped printer queue: the red line with the sequence, the technical line, nothing kept;
@@ -90,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(registrosDeHoje(), 1);
         QCOMPARE(m_f->banco().valor(QStringLiteral("SELECT count(*) FROM vorta_pec.historico_anomalia")).toInt(), historico);
         QVERIFY(!ConexaoGlobal().emTransacao());
+        QCOMPARE(codigosNaPrevia(previaNoDialogo()), QStringList{QStringLiteral("0001")}); // nothing went out
 
         QVERIFY2(m_cups.retomaFila(), qPrintable(m_cups.erro()));
         m_f->tecla(Qt::Key_F12);
@@ -97,6 +152,7 @@ private Q_SLOTS:
         QCOMPARE(registrosDeHoje(), 2);
         QVERIFY(m_cups.esperaTrabalhos(1));
         QVERIFY(etiqueta(0).contains(QStringLiteral("Brinco: 1052300323232327")));
+        QCOMPARE(codigosNaPrevia(previaNoDialogo()), QStringList{QStringLiteral("0002")});
     }
 
     // "Segunda Via": the panel, blue text and focus; Enter prints that sequence's label and ends
@@ -127,6 +183,7 @@ private Q_SLOTS:
             if (achada) {
                 QVERIFY(m_cups.esperaTrabalhos(1));
                 QVERIFY(etiqueta(0).contains(QStringLiteral("Brinco: 1052300313131317")));
+                QCOMPARE(codigosNaPrevia(previaNoDialogo()), QStringList{QStringLiteral("0001")});
             } else {
                 QTest::qWait(200);
                 QCOMPARE(m_cups.trabalhos().size(), 0);

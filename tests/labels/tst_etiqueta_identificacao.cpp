@@ -1,11 +1,8 @@
 // The identification label without the window: the fixed-width statement and lines alone, then
 // labels of registrations on the stand-in to a file, a private spooler, and the failures.
-#include "database/Excecao.h"
-#include "database/Global_Library.h"
 #include "labels/EtiquetaIdentificacao.h"
-#include "support/BancoTeste.h"
+#include "support/AmbienteEtiquetas.h"
 #include "support/CaixasRoteiro.h"
-#include "support/ServidorCups.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,8 +29,7 @@ QByteArray conteudo(const QString &caminho)
 class TstEtiquetaIdentificacao : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<BancoTeste> m_banco;
-    ServidorCups m_cups;
+    AmbienteEtiquetas m_amb;
     QTemporaryDir m_pasta;
     QDate m_hoje;
 
@@ -52,57 +48,39 @@ class TstEtiquetaIdentificacao : public QObject
     }
     void registra(int id, int sequencia, const QString &brinco, const QString &cracha)
     {
-        m_banco->executa(QStringLiteral("INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
-                                        "numero_brinco, cracha, id_lote_abate, sequencia_abate, sexo, id_idade, "
-                                        "resultado_classificacao) VALUES (%1, current_date, 1, '%2', '%3', 101, %4, 'M', 3, 'EX')")
-                             .arg(id)
-                             .arg(brinco, cracha)
-                             .arg(sequencia));
+        m_amb.banco().executa(QStringLiteral("INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                                             "numero_brinco, cracha, id_lote_abate, sequencia_abate, sexo, id_idade, "
+                                             "resultado_classificacao) VALUES (%1, current_date, 1, '%2', '%3', 101, %4, 'M', 3, 'EX')")
+                                  .arg(id)
+                                  .arg(brinco, cracha)
+                                  .arg(sequencia));
     }
     void campo(int id, int registro, int ordem, const QString &tipo, const QString &conteudo, int tamanho,
                const QString &formato = QString())
     {
-        m_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
-                                        "ordem, nome, tipo, conteudo, tamanho, formato) VALUES (%1, %2, %3, 'c', '%4', '%5', %6, %7)")
-                             .arg(id)
-                             .arg(registro)
-                             .arg(ordem)
-                             .arg(tipo, conteudo)
-                             .arg(tamanho)
-                             .arg(formato.isNull() ? QStringLiteral("NULL") : u'\'' + formato + u'\''));
-    }
-    bool marcado(int id) const
-    {
-        return !m_banco->valor(QStringLiteral("SELECT data_utilizacao FROM vorta_ven.layout_exp WHERE id_layout_exp = %1").arg(id)).isNull();
-    }
-    static QString erroDe(const std::function<void()> &acao)
-    {
-        try {
-            acao();
-        } catch (const Abortar &) {
-            return QStringLiteral("<abortar>");
-        } catch (const Excecao &e) {
-            return e.mensagem();
-        }
-        return QStringLiteral("<sem erro>");
+        m_amb.banco().executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
+                                             "ordem, nome, tipo, conteudo, tamanho, formato) VALUES (%1, %2, %3, 'c', '%4', '%5', %6, %7)")
+                                  .arg(id)
+                                  .arg(registro)
+                                  .arg(ordem)
+                                  .arg(tipo, conteudo)
+                                  .arg(tamanho)
+                                  .arg(formato.isNull() ? QStringLiteral("NULL") : u'\'' + formato + u'\''));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ClientName", "ESTACAO-DEMO");
-        QVERIFY2(m_cups.inicia(), qPrintable(m_cups.erro()));
-        m_banco = std::make_unique<BancoTeste>(QStringLiteral("etq_ident"));
-        m_banco->instalaConexaoGlobal();
-        m_hoje = m_banco->valor(QStringLiteral("SELECT current_date")).toDate();
+        QVERIFY2(m_amb.inicia(QStringLiteral("etq_ident")), qPrintable(m_amb.erro()));
+        m_hoje = m_amb.banco().valor(QStringLiteral("SELECT current_date")).toDate();
         registra(2001, 7, QStringLiteral("1052300111234567"), QStringLiteral("0007"));
         registra(2002, 8, QStringLiteral("SB"), QStringLiteral("0008"));
-        m_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout) "
-                                        "VALUES (910, 'largura fixa', '%1', 1, 0), (911, 'sem campos', '%1', 1, 0), "
-                                        "(912, 'inativo', 'SELECT 1 FROM DUAL', 0, 0)")
-                             .arg(QString::fromLatin1(kSqlLargura).replace(u'\'', QStringLiteral("''"))));
-        m_banco->executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem) "
-                                        "VALUES (9101, 910, 1), (9102, 910, 2)"));
+        m_amb.banco().executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout) "
+                                             "VALUES (910, 'largura fixa', '%1', 1, 0), (911, 'sem campos', '%1', 1, 0), "
+                                             "(912, 'inativo', 'SELECT 1 FROM DUAL', 0, 0)")
+                                  .arg(QString::fromLatin1(kSqlLargura).replace(u'\'', QStringLiteral("''"))));
+        m_amb.banco().executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem) "
+                                             "VALUES (9101, 910, 1), (9102, 910, 2)"));
         campo(1, 9101, 1, QStringLiteral("V"), QStringLiteral("SEQ:"), 5);
         campo(2, 9101, 2, QStringLiteral("C"), QStringLiteral("SEQ"), 6, QStringLiteral("0000"));
         campo(3, 9101, 3, QStringLiteral("C"), QStringLiteral("BRINCO"), 20);
@@ -111,16 +89,11 @@ private Q_SLOTS:
         campo(6, 9102, 3, QStringLiteral("C"), QStringLiteral("PEQUENO"), 3, QStringLiteral("0"));
         campo(7, 9102, 4, QStringLiteral("V"), QStringLiteral("X"), 1);
     }
-    void cleanupTestCase()
-    {
-        delete Global_Library;
-        Global_Library = nullptr;
-        m_banco.reset();
-    }
+    void cleanupTestCase() { m_amb.encerra(); }
     void init()
     {
-        m_cups.limpa();
-        m_banco->executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET data_utilizacao = NULL"));
+        m_amb.cups().limpa();
+        m_amb.banco().executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET data_utilizacao = NULL"));
     }
 
     void elementos_data()
@@ -169,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(LinhasLarguraFixa({"LINHA"}, {QVariant()}), QStringList{QString()});
     }
 
-    // Two registers, two rows: each row its own two lines, trimmed, CR LF, in one opening.
+    // Two registers, two rows: each row its own two lines, trimmed, CR LF, in one opening; what
+    // went out is the last label sent.
     void larguraFixa()
     {
         const QString arquivo = m_pasta.filePath(QStringLiteral("ident.txt"));
@@ -178,17 +152,19 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(conteudo(arquivo)),
                  QStringLiteral("SEQ: 0007  1052300111234567\r\n") + data + QStringLiteral("12,50   X\r\n")
                      + QStringLiteral("SEQ: 0008  SB\r\n") + data + QStringLiteral("12,50   X\r\n"));
-        QVERIFY(marcado(910));
+        QVERIFY(m_amb.marcado(910));
+        QCOMPARE(AmbienteEtiquetas::ultimaEnviada(), "fixa|" + arquivo.toUtf8() + "||" + conteudo(arquivo));
     }
 
     // No fields: one empty line per row; the spooler gets all lines as one job.
     void semCamposNoSpooler()
     {
         QCOMPARE(ImprimeEtiquetaIdentificacao(dados(911, 0, QStringLiteral("TSPRN"))), ResultadoEtiqueta::Impressa);
-        QVERIFY(m_cups.esperaTrabalhos(1));
+        QVERIFY(m_amb.cups().esperaTrabalhos(1));
         QTest::qWait(200);
-        QCOMPARE(m_cups.trabalhos(), QList<QByteArray>{QByteArray("\r\n\r\n")});
-        QVERIFY(marcado(911));
+        QCOMPARE(m_amb.cups().trabalhos(), QList<QByteArray>{QByteArray("\r\n\r\n")});
+        QVERIFY(m_amb.marcado(911));
+        QCOMPARE(AmbienteEtiquetas::ultimaEnviada(), QByteArray("fixa|TSPRN||\r\n\r\n"));
     }
 
     void falhas_data()
@@ -227,10 +203,12 @@ private Q_SLOTS:
         DadosEtiquetaIdentificacao d = dados(910, 0, porta);
         d.idLayout = idLayout;
         d.layoutAtivo = ativo;
-        QCOMPARE(erroDe([&] { ImprimeEtiquetaIdentificacao(d); }), erro);
+        const QByteArray anterior = AmbienteEtiquetas::ultimaEnviada();
+        QCOMPARE(AmbienteEtiquetas::erroDe([&] { ImprimeEtiquetaIdentificacao(d); }), erro);
+        QCOMPARE(AmbienteEtiquetas::ultimaEnviada(), anterior);
         if (!aviso.isEmpty())
             QCOMPARE(caixas.vistas().value(0).texto, aviso);
-        QCOMPARE(marcado(910), marca);
+        QCOMPARE(m_amb.marcado(910), marca);
     }
 
     // A second copy of a sequence that does not exist: its box and nothing printed.
@@ -243,7 +221,7 @@ private Q_SLOTS:
         d.sequenciaDigitada = 99;
         QCOMPARE(ImprimeEtiquetaIdentificacao(d), ResultadoEtiqueta::NaoEncontrada);
         QCOMPARE(caixas.vistas().value(0).texto, QStringLiteral("Etiqueta não encontrada"));
-        QVERIFY(!marcado(911));
+        QVERIFY(!m_amb.marcado(911));
     }
 };
 

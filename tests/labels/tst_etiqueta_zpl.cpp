@@ -1,10 +1,8 @@
 // The ZPL label engine: filling rules alone, then whole print requests on the stand-in with a
 // private spooler (each label one job).
-#include "database/Excecao.h"
 #include "database/Global_Library.h"
 #include "labels/EtiquetaZPL.h"
-#include "support/BancoTeste.h"
-#include "support/ServidorCups.h"
+#include "support/AmbienteEtiquetas.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -20,14 +18,13 @@ const char *kModelo203 = "^XA^FD<<NOME>>|<<UNICODE NOME>>^FS^XZ";
 class TstEtiquetaZPL : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<BancoTeste> m_banco;
-    ServidorCups m_cups;
+    AmbienteEtiquetas m_amb;
 
     void layout(int id, const QString &sql, const QString &t203, const QString &t300, const QString &t600,
                 int novo = 1)
     {
-        m_banco->executa(QStringLiteral("DELETE FROM vorta_ven.layout_exp WHERE id_layout_exp = %1").arg(id));
-        QSqlQuery q(m_banco->admin());
+        m_amb.banco().executa(QStringLiteral("DELETE FROM vorta_ven.layout_exp WHERE id_layout_exp = %1").arg(id));
+        QSqlQuery q(m_amb.banco().admin());
         q.prepare(QStringLiteral("INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout, "
                                  "layout_etiqueta, layout_etiqueta_300dpi, layout_etiqueta_600dpi) "
                                  "VALUES (?, 'teste', ?, 1, ?, ?, ?, ?)"));
@@ -38,23 +35,10 @@ class TstEtiquetaZPL : public QObject
     // The workstation's row for company 1 with the code; a null code: no row for it.
     void resolucao(const QString &codigo)
     {
-        m_banco->executa(QStringLiteral("UPDATE vorta_pcp.parametro_balanca SET estacao = '%1', resolucao_impressora_zebra = %2 "
-                                        "WHERE codigo_empresa = 1")
-                             .arg(codigo.isNull() ? QStringLiteral("OUTRA") : QStringLiteral("ESTACAO-DEMO"),
-                                  codigo.isEmpty() ? QStringLiteral("NULL") : u'\'' + codigo + u'\''));
-    }
-    bool marcado(int id) const
-    {
-        return !m_banco->valor(QStringLiteral("SELECT data_utilizacao FROM vorta_ven.layout_exp WHERE id_layout_exp = %1").arg(id)).isNull();
-    }
-    static QString erroDe(const std::function<void()> &acao)
-    {
-        try {
-            acao();
-        } catch (const Excecao &e) {
-            return e.mensagem();
-        }
-        return QStringLiteral("<sem erro>");
+        m_amb.banco().executa(QStringLiteral("UPDATE vorta_pcp.parametro_balanca SET estacao = '%1', resolucao_impressora_zebra = %2 "
+                                             "WHERE codigo_empresa = 1")
+                                  .arg(codigo.isNull() ? QStringLiteral("OUTRA") : QStringLiteral("ESTACAO-DEMO"),
+                                       codigo.isEmpty() ? QStringLiteral("NULL") : u'\'' + codigo + u'\''));
     }
     static PParametrosEtiqueta param(const QString &nome, const QVariant &valor, TipoParametro tipo)
     {
@@ -64,21 +48,13 @@ class TstEtiquetaZPL : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ClientName", "ESTACAO-DEMO");
-        QVERIFY2(m_cups.inicia(), qPrintable(m_cups.erro()));
-        m_banco = std::make_unique<BancoTeste>(QStringLiteral("zpl"));
-        m_banco->instalaConexaoGlobal();
+        QVERIFY2(m_amb.inicia(QStringLiteral("zpl")), qPrintable(m_amb.erro()));
     }
     // Layout 900 (in init): a template layout over the demo breeds, one label per breed up to :Maximo.
-    void cleanupTestCase()
-    {
-        delete Global_Library;
-        Global_Library = nullptr;
-        m_banco.reset();
-    }
+    void cleanupTestCase() { m_amb.encerra(); }
     void init()
     {
-        m_cups.limpa();
+        m_amb.cups().limpa();
         resolucao(QStringLiteral("1"));
         layout(900,
                QStringLiteral("SELECT descricao AS \"NOME\" FROM vorta_pec.raca WHERE id_raca <= :Maximo ORDER BY id_raca"),
@@ -127,7 +103,9 @@ private Q_SLOTS:
         QCOMPARE(ColunaModeloResolucao(QStringLiteral("4")), QString());
     }
 
-    // The workstation's resolution picks the template; one job per row, in result order.
+    // The workstation's resolution picks the template; one job per row, in result order. The
+    // labels sent are the last label kept for the printer dialog, with the code they were drawn
+    // for; a request that sends nothing keeps the one before.
     void resolucoes_data()
     {
         QTest::addColumn<QString>("codigo");
@@ -150,19 +128,23 @@ private Q_SLOTS:
         QFETCH(QStringList, etiquetas);
         resolucao(codigo);
         const QStringList esperadas = etiquetas;
+        const QByteArray anterior = AmbienteEtiquetas::ultimaEnviada();
         TParametrosEtiquetaList l;
         l.Add(param(QStringLiteral("MAXIMO"), codigo == QLatin1String("3") ? 1 : 3, TipoParametro::Float));
         QVERIFY(l.ImprimirEtiqueta(QStringLiteral("TSPRN"), QString(), 900));
-        QVERIFY(marcado(900));
+        QVERIFY(m_amb.marcado(900));
         if (esperadas.isEmpty()) {
             QTest::qWait(300);
         } else {
-            QVERIFY(m_cups.esperaTrabalhos(int(esperadas.size())));
+            QVERIFY(m_amb.cups().esperaTrabalhos(int(esperadas.size())));
         }
         QStringList recebidas;
-        for (const QByteArray &b : m_cups.trabalhos())
+        for (const QByteArray &b : m_amb.cups().trabalhos())
             recebidas << QString::fromUtf8(b);
         QCOMPARE(recebidas, esperadas);
+        const QByteArray codigoUsado = codigo.isNull() ? "1" : codigo.toUtf8();
+        QCOMPARE(AmbienteEtiquetas::ultimaEnviada(),
+                 esperadas.isEmpty() ? anterior : "zpl|TSPRN|" + codigoUsado + '|' + esperadas.join(QString()).toUtf8());
     }
 
     // The caller's statement replaces the layout's; a statement without rows prints nothing.
@@ -171,9 +153,9 @@ private Q_SLOTS:
         TParametrosEtiquetaList l;
         QVERIFY(l.ImprimirEtiqueta(QStringLiteral("TSPRN"),
                                    QStringLiteral("SELECT 'X' AS \"NOME\" FROM DUAL WHERE 1 = 0"), 900));
-        QVERIFY(marcado(900));
+        QVERIFY(m_amb.marcado(900));
         QTest::qWait(300);
-        QCOMPARE(m_cups.trabalhos().size(), 0);
+        QCOMPARE(m_amb.cups().trabalhos().size(), 0);
     }
 
     // ImprimirEtiquetaZPL takes the statement's parameters with their values and types.
@@ -183,9 +165,9 @@ private Q_SLOTS:
         q.setSql(QStringLiteral("SELECT :Maximo, :nada FROM DUAL"));
         q.parametro(QStringLiteral("MAXIMO"), 1, TipoParametro::Float);
         QVERIFY(ImprimirEtiquetaZPL(q, QStringLiteral("TSPRN"), QString(), 900));
-        QVERIFY(m_cups.esperaTrabalhos(1));
+        QVERIFY(m_amb.cups().esperaTrabalhos(1));
         QTest::qWait(200);
-        QCOMPARE(m_cups.trabalhos().size(), 1);
+        QCOMPARE(m_amb.cups().trabalhos().size(), 1);
     }
 
     // Messages of each failure, and whether the layout was marked as used.
@@ -220,24 +202,26 @@ private Q_SLOTS:
         layout(903, QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("^XA^XZ"), QString(), QString());
         layout(904, QStringLiteral("SELECT 1 FROM DUAL WHERE :Maximo = 1 OR :Cracha = 'x'"), QStringLiteral("^XA^XZ"), QString(), QString());
         layout(905, QStringLiteral("SELECT * FROM tabela_inexistente"), QStringLiteral("^XA^XZ"), QString(), QString());
-        m_banco->executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET data_utilizacao = NULL"));
+        m_amb.banco().executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET data_utilizacao = NULL"));
         resolucao(resolucaoEstacao);
+        const QByteArray anterior = AmbienteEtiquetas::ultimaEnviada();
         TParametrosEtiquetaList l;
         l.Add(param(QStringLiteral("MAXIMO"), 3, TipoParametro::Float));
-        QVERIFY(erroDe([&] { l.ImprimirEtiqueta(porta, QString(), id); }).contains(mensagem));
-        QCOMPARE(m_banco->valor(QStringLiteral("SELECT count(*) FROM vorta_ven.layout_exp WHERE data_utilizacao IS NOT NULL")).toInt(),
+        QVERIFY(AmbienteEtiquetas::erroDe([&] { l.ImprimirEtiqueta(porta, QString(), id); }).contains(mensagem));
+        QCOMPARE(AmbienteEtiquetas::ultimaEnviada(), anterior);
+        QCOMPARE(m_amb.banco().valor(QStringLiteral("SELECT count(*) FROM vorta_ven.layout_exp WHERE data_utilizacao IS NOT NULL")).toInt(),
                  marca ? 1 : 0);
-        QCOMPARE(m_cups.trabalhos().size(), 0);
+        QCOMPARE(m_amb.cups().trabalhos().size(), 0);
     }
 
     // A use mark that fails while another failure passes is the error the caller sees.
     void marcaFalhaDuranteFalha()
     {
-        m_banco->executa(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION pkg_layout_exp.setar_data_utilizacao(p_id_layout_exp numeric) RETURNS void LANGUAGE plpgsql "
-            "AS $$ BEGIN RAISE EXCEPTION 'marca indisponível'; END $$"));
+        m_amb.banco().executa(QStringLiteral(
+                 "CREATE OR REPLACE FUNCTION pkg_layout_exp.setar_data_utilizacao(p_id_layout_exp numeric) RETURNS void LANGUAGE plpgsql "
+                 "AS $$ BEGIN RAISE EXCEPTION 'marca indisponível'; END $$"));
         TParametrosEtiquetaList l;
-        const QString erro = erroDe([&] { l.ImprimirEtiqueta(QStringLiteral("TSPRN"), QString(), 900); });
+        const QString erro = AmbienteEtiquetas::erroDe([&] { l.ImprimirEtiqueta(QStringLiteral("TSPRN"), QString(), 900); });
         QVERIFY2(erro.contains(QStringLiteral("marca indisponível")), qPrintable(erro));
         QVERIFY2(!erro.contains(QStringLiteral("Parâmetro")), qPrintable(erro));
     }

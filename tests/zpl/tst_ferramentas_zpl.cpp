@@ -1,7 +1,7 @@
 // The virtual label printer (in this process and as the program the demo runs) and the
 // command-line preview.
 #include "ImpressoraVirtual.h"
-#include "LeitorCodigos.h"
+#include "support/LeitorCodigos.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // ZPL renderer: barcodes read back by independent decoders at each resolution, text placement,
 // field blocks, graphics in every encoding, shapes and reverse fields, warnings, and random input.
-#include "LeitorCodigos.h"
+#include "support/LeitorCodigos.h"
 #include "labels/zpl/GraficoZpl.h"
 #include "labels/zpl/RenderizadorZpl.h"
 
