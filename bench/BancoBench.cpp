@@ -36,7 +36,64 @@ void executa(QSqlQuery &q, const QString &sql)
         qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
 }
 
-void preparaBanco(const QString &banco, bool recria, qint64 registrosEsperados, std::span<const char *const> passos)
+QStringList geracaoTresAnos(const QString &primeiroDia)
+{
+    QStringList passos = {
+        "ALTER TABLE vorta_pec.registro_abate DISABLE TRIGGER registro_abate_sequencia",
+        "CREATE TEMP TABLE g AS "
+        "SELECT i, %1 + (i % 1095) AS dia, i / 1095 AS pos, 10000000 + i AS id, "
+        "       CASE WHEN (i / 1095) % 2 = 0 THEN 1 ELSE 2 END AS empresa "
+        "  FROM generate_series(0, 1095 * 45 - 1) i",
+        "INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, nome_pecuarista, propriedade_rural) "
+        "SELECT id, empresa, dia, 'PECUARISTA ' || i, 'FAZENDA ' || i FROM g",
+        "INSERT INTO vorta_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade) "
+        "SELECT 10000000 + 2 * i, id, 1, 24 FROM g UNION ALL SELECT 10000000 + 2 * i + 1, id, 3, 6 FROM g",
+        "INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, id_destino_abate, rastreado) "
+        "SELECT id, id, pos + 1, dia, pos + 1, 1 + pos % 3, 1 FROM g",
+        "INSERT INTO vorta_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, quantidade) SELECT id, id, 30 FROM g",
+        "INSERT INTO vorta_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
+        "SELECT id, id, 1, 30 FROM g",
+        "INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, id_item_recebimento_gado, quantidade) "
+        "SELECT id, id, CASE WHEN empresa = 1 THEN 1 + pos % 8 ELSE 11 + pos % 3 END, id, 30 FROM g",
+        "INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, faixa3_f, desclassificado) "
+        "SELECT id, id, CASE WHEN empresa = 2 THEN id END, 'G' || i, 24, 6, CASE WHEN pos % 4 = 0 THEN 1 ELSE 0 END FROM g",
+        "INSERT INTO vorta_pec.historico_anomalia_gta (id_historico_anomalia_gta, id_gta, motivo_desclassificacao, "
+        "       resultado_classificacao, ponto_controle, data) "
+        "SELECT id, id, 'PROP-NH', 'NE', 'CUR', dia FROM g WHERE pos % 4 = 0",
+        "CREATE TEMP TABLE r AS SELECT g.*, k, i * 30 + k AS n, 10000000 + i * 30 + k AS id_dia, "
+        "       lpad(((i * 30 + k)::bigint * 7919 % 1000000)::text, 6, '0') AS seis "
+        "  FROM g CROSS JOIN generate_series(1, 30) k",
+        "INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, data_nascimento, id_raca, desclassificado) "
+        "SELECT id_dia, "
+        "       CASE WHEN k % 10 = 7 THEN '10' || lpad((10000 + n / 1000000)::text, 5, '0') || seis || (n % 10) "
+        "            ELSE '105' || lpad((100000 + n / 1000000)::text, 6, '0') || seis || (n % 10) END, "
+        "       id, CASE WHEN k <= 24 THEN 'M' ELSE 'F' END, CASE WHEN k % 5 <> 0 THEN 30 END, "
+        "       CASE WHEN k % 5 = 0 THEN dia - 900 END, 1 + k % 5, CASE WHEN k % 11 = 3 THEN 1 ELSE 0 END "
+        "  FROM r",
+        "INSERT INTO vorta_pec.historico_anomalia_dia (id_historico_anomalia_dia, id_dia, motivo_desclassificacao, "
+        "       resultado_classificacao, ponto_controle, data) "
+        "SELECT id_dia, id_dia, 'CARENCIA', 'NE', 'CUR', dia FROM r WHERE k % 11 = 3",
+        "INSERT INTO vorta_pec.registro_curral (id_registro_curral, id_lote_abate, id_dia, sexo, id_idade, id_raca, data) "
+        "SELECT id_dia, id, id_dia, CASE WHEN k <= 24 THEN 'M' ELSE 'F' END, 3, 1 + k % 5, dia FROM r WHERE k % 2 = 1",
+        "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
+        "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
+        "       id_especie, id_recebimento_gado, tag_rfid, empresa_sequencia, data_hora_registro) "
+        "SELECT id_dia, dia, empresa, CASE WHEN empresa = 2 THEN lpad(((pos / 2) * 24 + k)::text, 6, '0') END, "
+        "       CASE WHEN k = 24 THEN 'SB' ELSE d.numero_dia END, CASE WHEN k < 24 THEN id_dia END, id, (pos / 2) * 24 + k, "
+        "       'M', 3, 30, 1 + k % 5, CASE WHEN k % 11 = 3 THEN 'NE' ELSE 'EX' END, 1, 1, id, "
+        "       CASE WHEN k < 24 THEN '982000' || lpad(n::text, 9, '0') END, empresa, dia + interval '8 hours' "
+        "  FROM r JOIN vorta_pec.dia d USING (id_dia) WHERE k <= 24",
+        "INSERT INTO vorta_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, resultado_classificacao, "
+        "       motivo_desclassificacao, ponto_controle, data) "
+        "SELECT id_dia, id_dia, 'NE', 'CARENCIA', 'CUR', dia FROM r WHERE k % 11 = 3 AND k < 24",
+        "ALTER TABLE vorta_pec.registro_abate ENABLE TRIGGER registro_abate_sequencia",
+        "ANALYZE",
+};
+    passos[1] = passos[1].arg(primeiroDia);
+    return passos;
+}
+
+void preparaBanco(const QString &banco, bool recria, qint64 registrosEsperados, const QStringList &passos)
 {
     {
         QSqlDatabase raiz = superusuario(QStringLiteral("raiz"), QStringLiteral("postgres"));
@@ -59,11 +116,11 @@ void preparaBanco(const QString &banco, bool recria, qint64 registrosEsperados, 
     QSqlDatabase novo = superusuario(QStringLiteral("geracao"), banco);
     QSqlQuery q(novo);
     std::printf("gerando %s:\n", qPrintable(banco));
-    for (const char *passo : passos) {
+    for (const QString &passo : passos) {
         QElapsedTimer t;
         t.start();
-        executa(q, QString::fromUtf8(passo));
-        std::printf("  %6.1f s  %.60s\n", t.elapsed() / 1000.0, passo);
+        executa(q, passo);
+        std::printf("  %6.1f s  %.60s\n", t.elapsed() / 1000.0, qPrintable(passo));
         std::fflush(stdout);
     }
 }

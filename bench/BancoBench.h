@@ -4,8 +4,7 @@
 // global connection pointed at it.
 #include <QSqlDatabase>
 #include <QString>
-
-#include <span>
+#include <QStringList>
 
 // A superuser connection to a database of the cluster (PCR_PG_SOCK, PCR_PG_PORTA).
 QSqlDatabase superusuario(const QString &nomeConexao, const QString &banco);
@@ -13,6 +12,19 @@ QSqlDatabase superusuario(const QString &nomeConexao, const QString &banco);
 void executa(QSqlQuery &q, const QString &sql);
 // Builds the database from the template with the generation steps, unless it already holds
 // at least registrosEsperados slaughter registrations (and recria is false).
-void preparaBanco(const QString &banco, bool recria, qint64 registrosEsperados, std::span<const char *const> passos);
+void preparaBanco(const QString &banco, bool recria, qint64 registrosEsperados, const QStringList &passos);
+
+// A plant's three years: 1 095 days from primeiroDia (an SQL date expression), 45 lots a day,
+// 30 documents a lot. Lot i (id 10000000 + i) is on day i % 1095 at schedule position i / 1095:
+// company 1 on even positions, 2 on odd ones (guides attached to the lot); destination UE, CHN,
+// MI in turn; every fourth position has a disqualified guide. Documents 1 to 23 of each lot are
+// registered, 24 is registered as "SB", 25 to 30 wait; every eleventh document carries an
+// anomaly, the odd ones a pen record, and one in ten has a 14-digit number.
+inline constexpr int kDias = 1095;
+inline constexpr int kLotesPorDia = 45;
+inline constexpr int kLotes = kDias * kLotesPorDia;
+inline constexpr int kDocumentosPorLote = 30;
+inline constexpr qint64 kRegistrosGerados = qint64(kLotes) * 24;
+QStringList geracaoTresAnos(const QString &primeiroDia);
 // Creates Global_Library on the database, with the demo login and company 1, and connects.
 void conecta(const QString &banco);

@@ -51,21 +51,12 @@
 namespace {
 
 const QString kBanco = QStringLiteral("pcr_bench_animal");
-const int kDias = 1095;
-const int kLotesPorDia = 45;
-const int kLotes = kDias * kLotesPorDia;
-const int kDocumentosPorLote = 30;
-const qint64 kRegistrosEsperados = qint64(kLotes) * 24;
 const QDate kPrimeiroDia(2029, 1, 1);
 // The last day of the range; the registration goes to the day after, which has no lots.
 const QDate kDia = kPrimeiroDia.addDays(kDias - 1);
 const QDate kDiaRascunho = kDia.addDays(1);
 
-// Lot i is on day i % 1095 at schedule position i / 1095: company 1 on even positions, 2 on odd
-// ones (guides attached to the lot); destination UE, CHN, MI in turn; every fourth position has a
-// disqualified guide. Documents 1 to 23 of each lot are registered, 24 is registered as "SB",
-// 25 to 30 wait; every eleventh document carries an anomaly, the odd ones a pen record, and one in
-// ten has a 14-digit number.
+// The data set of geracaoTresAnos from kPrimeiroDia on.
 int idLote(int posicao) { return 10000000 + posicao * kDias + kDias - 1; }
 int documento(int posicao, int k) { return (posicao * kDias + kDias - 1) * kDocumentosPorLote + k; }
 QString sisbov(int n) { return QStringLiteral("%1").arg((qint64(n) * 7919) % 1000000, 6, 10, QLatin1Char('0')); }
@@ -82,57 +73,6 @@ const int kLoteGta = idLote(1);
 const int kDocumento = documento(0, 25);
 const int kDocumentoGta = documento(1, 25);
 
-const char *const kGeracao[] = {
-    "ALTER TABLE vorta_pec.registro_abate DISABLE TRIGGER registro_abate_sequencia",
-    "CREATE TEMP TABLE g AS "
-    "SELECT i, DATE '2029-01-01' + (i % 1095) AS dia, i / 1095 AS pos, 10000000 + i AS id, "
-    "       CASE WHEN (i / 1095) % 2 = 0 THEN 1 ELSE 2 END AS empresa "
-    "  FROM generate_series(0, 1095 * 45 - 1) i",
-    "INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, nome_pecuarista, propriedade_rural) "
-    "SELECT id, empresa, dia, 'PECUARISTA ' || i, 'FAZENDA ' || i FROM g",
-    "INSERT INTO vorta_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade) "
-    "SELECT 10000000 + 2 * i, id, 1, 24 FROM g UNION ALL SELECT 10000000 + 2 * i + 1, id, 3, 6 FROM g",
-    "INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, id_destino_abate, rastreado) "
-    "SELECT id, id, pos + 1, dia, pos + 1, 1 + pos % 3, 1 FROM g",
-    "INSERT INTO vorta_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, quantidade) SELECT id, id, 30 FROM g",
-    "INSERT INTO vorta_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
-    "SELECT id, id, 1, 30 FROM g",
-    "INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, id_item_recebimento_gado, quantidade) "
-    "SELECT id, id, CASE WHEN empresa = 1 THEN 1 + pos % 8 ELSE 11 + pos % 3 END, id, 30 FROM g",
-    "INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, faixa3_f, desclassificado) "
-    "SELECT id, id, CASE WHEN empresa = 2 THEN id END, 'G' || i, 24, 6, CASE WHEN pos % 4 = 0 THEN 1 ELSE 0 END FROM g",
-    "INSERT INTO vorta_pec.historico_anomalia_gta (id_historico_anomalia_gta, id_gta, motivo_desclassificacao, "
-    "       resultado_classificacao, ponto_controle, data) "
-    "SELECT id, id, 'PROP-NH', 'NE', 'CUR', dia FROM g WHERE pos % 4 = 0",
-    "CREATE TEMP TABLE r AS SELECT g.*, k, i * 30 + k AS n, 10000000 + i * 30 + k AS id_dia, "
-    "       lpad(((i * 30 + k)::bigint * 7919 % 1000000)::text, 6, '0') AS seis "
-    "  FROM g CROSS JOIN generate_series(1, 30) k",
-    "INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, data_nascimento, id_raca, desclassificado) "
-    "SELECT id_dia, "
-    "       CASE WHEN k % 10 = 7 THEN '10' || lpad((10000 + n / 1000000)::text, 5, '0') || seis || (n % 10) "
-    "            ELSE '105' || lpad((100000 + n / 1000000)::text, 6, '0') || seis || (n % 10) END, "
-    "       id, CASE WHEN k <= 24 THEN 'M' ELSE 'F' END, CASE WHEN k % 5 <> 0 THEN 30 END, "
-    "       CASE WHEN k % 5 = 0 THEN dia - 900 END, 1 + k % 5, CASE WHEN k % 11 = 3 THEN 1 ELSE 0 END "
-    "  FROM r",
-    "INSERT INTO vorta_pec.historico_anomalia_dia (id_historico_anomalia_dia, id_dia, motivo_desclassificacao, "
-    "       resultado_classificacao, ponto_controle, data) "
-    "SELECT id_dia, id_dia, 'CARENCIA', 'NE', 'CUR', dia FROM r WHERE k % 11 = 3",
-    "INSERT INTO vorta_pec.registro_curral (id_registro_curral, id_lote_abate, id_dia, sexo, id_idade, id_raca, data) "
-    "SELECT id_dia, id, id_dia, CASE WHEN k <= 24 THEN 'M' ELSE 'F' END, 3, 1 + k % 5, dia FROM r WHERE k % 2 = 1",
-    "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
-    "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
-    "       id_especie, id_recebimento_gado, tag_rfid, empresa_sequencia, data_hora_registro) "
-    "SELECT id_dia, dia, empresa, CASE WHEN empresa = 2 THEN lpad(((pos / 2) * 24 + k)::text, 6, '0') END, "
-    "       CASE WHEN k = 24 THEN 'SB' ELSE d.numero_dia END, CASE WHEN k < 24 THEN id_dia END, id, (pos / 2) * 24 + k, "
-    "       'M', 3, 30, 1 + k % 5, CASE WHEN k % 11 = 3 THEN 'NE' ELSE 'EX' END, 1, 1, id, "
-    "       CASE WHEN k < 24 THEN '982000' || lpad(n::text, 9, '0') END, empresa, dia + interval '8 hours' "
-    "  FROM r JOIN vorta_pec.dia d USING (id_dia) WHERE k <= 24",
-    "INSERT INTO vorta_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, resultado_classificacao, "
-    "       motivo_desclassificacao, ponto_controle, data) "
-    "SELECT id_dia, id_dia, 'NE', 'CARENCIA', 'CUR', dia FROM r WHERE k % 11 = 3 AND k < 24",
-    "ALTER TABLE vorta_pec.registro_abate ENABLE TRIGGER registro_abate_sequencia",
-    "ANALYZE",
-};
 
 struct Caso
 {
@@ -328,7 +268,8 @@ int main(int argc, char **argv)
     const int i = args.indexOf(QStringLiteral("--vezes"));
     const int vezes = i > 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : 300;
 
-    preparaBanco(kBanco, args.contains(QStringLiteral("--recria")), kRegistrosEsperados, kGeracao);
+    preparaBanco(kBanco, args.contains(QStringLiteral("--recria")), kRegistrosGerados,
+                 geracaoTresAnos(QStringLiteral("DATE '%1'").arg(kPrimeiroDia.toString(Qt::ISODate))));
     QSqlDatabase admin = superusuario(QStringLiteral("limpeza"), kBanco);
     conecta(kBanco);
 

@@ -39,44 +39,14 @@
 namespace {
 
 const QString kBanco = QStringLiteral("pcr_bench_estacao");
-const qint64 kRegistrosEsperados = 1095LL * 45 * 24;
 // Today's lot, its order, receipt, guide and documents.
 const int kLoteHoje = 90000000;
 const int kDocumentosHoje = 12000;
 const int kRegistradosHoje = 1000;
 
-// Three years of lots before today, the shape of bench_animal's data set.
-const char *const kGeracao[] = {
-    "ALTER TABLE vorta_pec.registro_abate DISABLE TRIGGER registro_abate_sequencia",
-    "CREATE TEMP TABLE g AS "
-    "SELECT i, current_date - 1096 + (i % 1095) AS dia, i / 1095 AS pos, 10000000 + i AS id, "
-    "       CASE WHEN (i / 1095) % 2 = 0 THEN 1 ELSE 2 END AS empresa "
-    "  FROM generate_series(0, 1095 * 45 - 1) i",
-    "INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, nome_pecuarista, propriedade_rural) "
-    "SELECT id, empresa, dia, 'PECUARISTA ' || i, 'FAZENDA ' || i FROM g",
-    "INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, id_destino_abate, rastreado) "
-    "SELECT id, id, pos + 1, dia, pos + 1, 1 + pos % 3, 1 FROM g",
-    "INSERT INTO vorta_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, quantidade) SELECT id, id, 30 FROM g",
-    "INSERT INTO vorta_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
-    "SELECT id, id, 1, 30 FROM g",
-    "INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, id_item_recebimento_gado, quantidade) "
-    "SELECT id, id, CASE WHEN empresa = 1 THEN 1 + pos % 8 ELSE 11 + pos % 3 END, id, 30 FROM g",
-    "INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, faixa3_f, desclassificado) "
-    "SELECT id, id, CASE WHEN empresa = 2 THEN id END, 'G' || i, 24, 6, 0 FROM g",
-    "CREATE TEMP TABLE r AS SELECT g.*, k, i * 30 + k AS n, 10000000 + i * 30 + k AS id_dia "
-    "  FROM g CROSS JOIN generate_series(1, 30) k",
-    "INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, id_raca, desclassificado) "
-    "SELECT id_dia, '105' || lpad((100000 + n / 1000000)::text, 6, '0') || lpad((n::bigint * 7919 % 1000000)::text, 6, '0') "
-    "       || (n % 10), id, 'M', 30, 1 + k % 5, 0 FROM r",
-    "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
-    "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
-    "       id_especie, id_recebimento_gado, empresa_sequencia, data_hora_registro) "
-    "SELECT id_dia, dia, empresa, CASE WHEN empresa = 2 THEN lpad(((pos / 2) * 24 + k)::text, 6, '0') END, "
-    "       d.numero_dia, id_dia, id, (pos / 2) * 24 + k, 'M', 3, 30, 1 + k % 5, 'EX', 1, 1, id, empresa, "
-    "       dia + interval '8 hours' "
-    "  FROM r JOIN vorta_pec.dia d USING (id_dia) WHERE k <= 24",
-    "ALTER TABLE vorta_pec.registro_abate ENABLE TRIGGER registro_abate_sequencia",
-    // Today: the demo's lots leave the day; one lot of company 2 with its own guide.
+// Today, after three years of lots that end the day before yesterday: the demo's lots leave the
+// day; one lot of company 2 with its own guide.
+const char *const kLoteDoDia[] = {
     "UPDATE vorta_pec.lote_abate SET data = data - 5000 WHERE data >= current_date - 3 AND id_lote_abate < 10000000",
     "UPDATE vorta_pec.ordem_compra_gado SET data_abate = data_abate - 5000 "
     " WHERE data_abate >= current_date - 3 AND id_ordem_compra_gado < 10000000",
@@ -260,7 +230,10 @@ int main(int argc, char **argv)
         animais = std::clamp(args.at(i + 1).toInt(), 100, kDocumentosHoje - kRegistradosHoje - 100);
     const int contados = 20;
 
-    preparaBanco(kBanco, recria, kRegistrosEsperados, kGeracao);
+    QStringList geracao = geracaoTresAnos(QStringLiteral("current_date - 1096"));
+    for (const char *passo : kLoteDoDia)
+        geracao << QString::fromUtf8(passo);
+    preparaBanco(kBanco, recria, kRegistrosGerados, geracao);
     {
         QSqlDatabase su = superusuario(QStringLiteral("dia"), kBanco);
         QSqlQuery q(su);

@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     const int i = args.indexOf(QStringLiteral("--vezes"));
     const int vezes = i > 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : 300;
 
-    preparaBanco(kBanco, args.contains(QStringLiteral("--recria")), 1000000, kGeracao);
+    preparaBanco(kBanco, args.contains(QStringLiteral("--recria")), 1000000, {std::begin(kGeracao), std::end(kGeracao)});
     conecta(kBanco);
 
     TParametros porLote;

@@ -26,19 +26,26 @@ CREATE FUNCTION pkg_integracao_log.inserir_log_ecotrace(
   p_situacao varchar, p_json_envio text, p_json_retorno text, p_mensagem_retorno text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
 DECLARE
-  comando text := format(
-    'INSERT INTO vorta_mat.integracao_log (id_integracao_recurso, datahora, identificador, chave, situacao,'
-    ' json_envio, json_retorno, mensagem_retorno) VALUES (%L, to_timestamp(%L, ''DD/MM/YYYY HH24:MI:SS''), %L, %L, %L, %L, %L, %L)',
-    p_id_integracao_recurso, p_datahora, left(p_identificador, 200), p_chave, left(p_situacao, 30),
-    p_json_envio, p_json_retorno, p_mensagem_retorno);
+  comando text;
 BEGIN
+  -- A write that fails is this call's alone, as a failed statement is on the plant's server: the
+  -- caller's transaction goes on (the caller needs no savepoint around the call).
   BEGIN
-    PERFORM public.dblink_exec(pkg_integracao_log.conecta_log(), comando);
+    comando := format(
+      'INSERT INTO vorta_mat.integracao_log (id_integracao_recurso, datahora, identificador, chave, situacao,'
+      ' json_envio, json_retorno, mensagem_retorno) VALUES (%L, to_timestamp(%L, ''DD/MM/YYYY HH24:MI:SS''), %L, %L, %L, %L, %L, %L)',
+      p_id_integracao_recurso, p_datahora, left(p_identificador, 200), p_chave, left(p_situacao, 30),
+      p_json_envio, p_json_retorno, p_mensagem_retorno);
+    BEGIN
+      PERFORM public.dblink_exec(pkg_integracao_log.conecta_log(), comando);
+    EXCEPTION WHEN OTHERS THEN
+      -- a connection the server closed meanwhile: open it again once
+      IF 'pcr_log_integracao' = ANY (coalesce(public.dblink_get_connections(), '{}'::text[])) THEN
+        PERFORM public.dblink_disconnect('pcr_log_integracao');
+      END IF;
+      PERFORM public.dblink_exec(pkg_integracao_log.conecta_log(), comando);
+    END;
   EXCEPTION WHEN OTHERS THEN
-    -- a connection the server closed meanwhile: open it again once
-    IF 'pcr_log_integracao' = ANY (coalesce(public.dblink_get_connections(), '{}'::text[])) THEN
-      PERFORM public.dblink_disconnect('pcr_log_integracao');
-    END IF;
-    PERFORM public.dblink_exec(pkg_integracao_log.conecta_log(), comando);
+    RAISE LOG 'linha do log de integração não gravada: %', SQLERRM;
   END;
 END $$;

@@ -33,6 +33,8 @@ QString mensagemDoErro(httplib::Error erro, const QString &origem)
 
 ClienteHttp::ClienteHttp(int conexaoMs, int leituraMs) : m_conexaoMs(conexaoMs), m_leituraMs(leituraMs) {}
 
+ClienteHttp::~ClienteHttp() = default;
+
 void ClienteHttp::reinicia()
 {
     m_metodo = "GET";
@@ -64,17 +66,25 @@ RespostaHttp ClienteHttp::requisita(const QString &endereco, const QByteArray &c
     if (!consulta.isEmpty())
         caminho += (url.hasQuery() ? "&" : "?") + consulta.toStdString();
 
-    httplib::Client cliente((esquema + QStringLiteral("://") + origem).toStdString());
+    const bool https = esquema == QLatin1String("https");
+    const std::string base = (esquema + QStringLiteral("://") + origem).toStdString();
+    const std::string ca = https ? ConfiguracaoBiblioteca::carrega().arquivoCAEcoTrace.toStdString() : std::string();
+    const std::string destino = base + '\n' + ca;
+    if (!m_cliente || m_destinoCliente != destino) {
+        m_cliente = std::make_unique<httplib::Client>(base);
+        m_destinoCliente = destino;
+        m_cliente->set_keep_alive(true);
+        m_cliente->set_url_encode(false);
+        if (https) {
+            m_cliente->enable_server_certificate_verification(true);
+            if (!ca.empty())
+                m_cliente->set_ca_cert_path(ca);
+        }
+    }
+    httplib::Client &cliente = *m_cliente;
     cliente.set_connection_timeout(m_conexaoMs / 1000, (m_conexaoMs % 1000) * 1000);
     cliente.set_read_timeout(m_leituraMs / 1000, (m_leituraMs % 1000) * 1000);
     cliente.set_write_timeout(m_leituraMs / 1000, (m_leituraMs % 1000) * 1000);
-    cliente.set_url_encode(false);
-    if (esquema == QLatin1String("https")) {
-        cliente.enable_server_certificate_verification(true);
-        const QString ca = ConfiguracaoBiblioteca::carrega().arquivoCAEcoTrace;
-        if (!ca.isEmpty())
-            cliente.set_ca_cert_path(ca.toStdString());
-    }
 
     httplib::Headers cabecalhos;
     std::string tipoConteudo;
@@ -89,7 +99,10 @@ RespostaHttp ClienteHttp::requisita(const QString &endereco, const QByteArray &c
                             ? cliente.Post(caminho, cabecalhos, corpo.constData(), size_t(corpo.size()),
                                            tipoConteudo.empty() ? std::string("text/plain") : tipoConteudo)
                             : cliente.Get(caminho, cabecalhos);
-    if (!r)
+    if (!r) {
+        // the next request starts on a new connection
+        m_cliente.reset();
         throw ErroRede(mensagemDoErro(r.error(), origem));
+    }
     return RespostaHttp{r->status, QByteArray::fromStdString(r->body)};
 }

@@ -6,6 +6,13 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Client;
+}
+
 // A request that never got an HTTP answer (refused, timed out, TLS). The message is the
 // platform's; a connection that could not be made says "Socket Error".
 class ErroRede : public Excecao
@@ -23,11 +30,16 @@ struct RespostaHttp
 // A blocking HTTP/HTTPS client with separate connect and read time-outs. It keeps its request
 // method, its custom headers and the URL of its last request: an address without scheme and host
 // is resolved against that URL (RFC 3986). https verifies the server against the system's CA
-// store, or against the CA file of the library's settings when one is given.
+// store, or against the CA file of the library's settings when one is given. The connection to
+// the origin of the last request is kept open for the next request to that origin (an
+// authentication and the operation that follows it share one connection).
 class ClienteHttp
 {
 public:
     explicit ClienteHttp(int conexaoMs = 1000, int leituraMs = 1000);
+    ~ClienteHttp();
+    ClienteHttp(const ClienteHttp &) = delete;
+    ClienteHttp &operator=(const ClienteHttp &) = delete;
 
     void limpaCabecalhos() { m_cabecalhos.clear(); }
     void adicionaCabecalho(const QByteArray &nome, const QByteArray &valor) { m_cabecalhos << qMakePair(nome, valor); }
@@ -35,7 +47,7 @@ public:
     void setMetodo(const QByteArray &metodo) { m_metodo = metodo; }
     QByteArray metodo() const { return m_metodo; }
     QString ultimaUrl() const { return m_ultimaUrl; }
-    // Method GET, no headers, no previous URL.
+    // Method GET, no headers, no previous URL (the open connection stays).
     void reinicia();
 
     // Sends the current method to the address (with the raw query text appended after "?" when
@@ -48,4 +60,7 @@ private:
     QByteArray m_metodo = "GET";
     QList<QPair<QByteArray, QByteArray>> m_cabecalhos;
     QString m_ultimaUrl;
+    // The kept connection and what it was opened for (scheme, host, port, CA file).
+    std::unique_ptr<httplib::Client> m_cliente;
+    std::string m_destinoCliente;
 };

@@ -294,23 +294,9 @@ void TFMXEcoTrace::GravaLogIntegracao(const QString &AEnviado, const QString &AR
         q.parametro(QStringLiteral("json_envio"), AEnviado, TipoParametro::Texto);
         q.parametro(QStringLiteral("json_retorno"), j ? ARetorno : QString(), TipoParametro::Texto);
         q.parametro(QStringLiteral("mensagem_retorno"), mensagem, TipoParametro::Texto);
-        // Inside the caller's transaction a failed log statement must not spoil it (PostgreSQL
-        // aborts the whole transaction on an error): it runs under a savepoint there.
-        const bool emTransacao = conexao.emTransacao();
-        Consulta sp(conexao);
-        if (emTransacao) {
-            sp.setSql(QStringLiteral("SAVEPOINT pcr_log_integracao"));
-            sp.executa();
-        }
-        try {
-            q.executa();
-        } catch (...) {
-            if (emTransacao) {
-                sp.setSql(QStringLiteral("ROLLBACK TO SAVEPOINT pcr_log_integracao"));
-                sp.executa();
-            }
-            throw;
-        }
+        // The package's call keeps a failed write to itself, inside the caller's transaction too
+        // (no savepoint round trips around it).
+        q.executa();
     } catch (...) {
         // logging never makes an operation fail
     }

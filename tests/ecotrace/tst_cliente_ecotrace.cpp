@@ -3,6 +3,7 @@
 // texts, time-outs, relative addresses, every rule of the log row, the other operations, https
 // verification, and that no password or token reaches a log row or a message.
 #include "database/Conexao.h"
+#include "database/Consulta.h"
 #include "database/Global_Library.h"
 #include "ecotrace/BancoNomeado.h"
 #include "ecotrace/ConjuntoDados.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void errosHTTP();
     void regrasDoLog_data();
     void regrasDoLog();
+    void logRecusadoNaoEstragaATransacao();
     void classificacaoPorLinha();
     void codigoDeBarras();
     void escalaSemLinhas();
@@ -327,6 +329,8 @@ void TstClienteEcoTrace::correlacionamentoEnderecoRelativo()
     const auto todas = m_servico->recebidas();
     QCOMPARE(todas.size(), size_t(2));
     QCOMPARE(QString::fromStdString(todas[0]["caminho"]), QStringLiteral("/Ecotrace/Autenticacao"));
+    // one connection for the authentication and the request
+    QCOMPARE(todas[1]["porta_cliente"], todas[0]["porta_cliente"]);
     // the relative address went to the authentication's host and port
     const auto &req = todas[1];
     QCOMPARE(QString::fromStdString(req["caminho"]), QStringLiteral("/Ecotrace/CorrelacionamentoAbate"));
@@ -451,6 +455,44 @@ void TstClienteEcoTrace::regrasDoLog()
     QCOMPARE(!linhas[0].retornoNulo, retornoJSON);
     if (retornoJSON)
         QCOMPARE(linhas[0].retorno, resposta);
+}
+
+void TstClienteEcoTrace::logRecusadoNaoEstragaATransacao()
+{
+    // The log refuses the row while the caller's transaction is open: the transaction goes on
+    // and commits what it wrote.
+    m_banco->executa(QStringLiteral(
+        "CREATE FUNCTION public.tst_recusa_log() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN RAISE EXCEPTION 'log recusado pelo teste'; END $$"));
+    m_banco->executa(QStringLiteral("CREATE TRIGGER tst_recusa_log BEFORE INSERT ON vorta_mat.integracao_log "
+                                    "FOR EACH ROW EXECUTE FUNCTION public.tst_recusa_log()"));
+    Conexao &conexao = ConexaoGlobal();
+    QString erro;
+    qlonglong guardadas = 0;
+    try {
+        Consulta q(conexao);
+        conexao.iniciaTransacao();
+        q.setSql(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (77, 1)"));
+        q.executa();
+        cliente()->GravaLogIntegracao(QStringLiteral("enviado"), QStringLiteral(R"({"msg":"ok","success":true})"));
+        q.executa();
+        conexao.confirma();
+        q.setSql(QStringLiteral("SELECT COUNT(*) N FROM VORTA.CLAUSULA_IN WHERE CHAVE = 77"));
+        q.abre();
+        guardadas = q.campo(0).toLongLong();
+        q.fecha();
+        q.setSql(QStringLiteral("DELETE FROM VORTA.CLAUSULA_IN WHERE CHAVE = 77"));
+        q.executa();
+    } catch (const Excecao &e) {
+        erro = e.mensagem();
+        if (conexao.emTransacao())
+            conexao.desfaz();
+    }
+    m_banco->executa(QStringLiteral("DROP TRIGGER tst_recusa_log ON vorta_mat.integracao_log"));
+    m_banco->executa(QStringLiteral("DROP FUNCTION public.tst_recusa_log()"));
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    QCOMPARE(guardadas, 2);
+    QCOMPARE(log().size(), 0);
 }
 
 // ---- other operations -----------------------------------------------------------------------

@@ -9,7 +9,7 @@
 //   {"alvo": "auth"|"recurso", "modo": "lento"|"erro"|"sucesso_falso"|"html"|"sem_token",
 //    "status": 500, "corpo": "...", "atraso_ms": 1500}
 // each used by one later request of its target, in order; GET /controle/recebidas lists the
-// requests received (method, path, query, headers, body); POST /controle/limpa forgets both.
+// requests received (method, path, query, headers, body, the client's port); POST /controle/limpa forgets both.
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -65,6 +65,8 @@ void registra(const httplib::Request &req)
         cab[nome] = valor;
     r["cabecalhos"] = cab;
     r["corpo"] = req.body;
+    // tells the client's connections apart
+    r["porta_cliente"] = req.remote_port;
     std::lock_guard<std::mutex> l(g_estado.trava);
     g_estado.recebidas.push_back(r);
 }
