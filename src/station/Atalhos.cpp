@@ -174,7 +174,7 @@ void TF_PontoControleRastreabilidade1::executaAtalho()
         else
             AtualizaLote();
         ExibeValoresLote();
-        CalculaSequenciaAbate();
+        CalculaSequenciaAbate(EhUm(Parametros.utilizaSeqLoteAutomatica));
         if (LoteEncerrado(RegistroAbate))
             Mensagem(QStringLiteral("LOTE ENCERRADO!"), cores::Vermelho);
         else if (operacaoTela.selecionouLoteAbate)

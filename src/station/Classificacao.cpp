@@ -109,14 +109,15 @@ void TF_PontoControleRastreabilidade1::CarregaGeneros()
     if (!EhUm(Parametros.informa_genero_primeiro_ponto))
         return;
     pnlGenero->show();
-    const QVector<LinhaGenero> generos = Q_Genero(RegistroAbate.idLoteAbate, edtSexo->text());
-    QVector<LinhaLista> linhas;
-    linhas.reserve(generos.size());
-    for (const LinhaGenero &g : generos)
-        linhas.append({g.ID_ESPECIE_GADO, g.DESCRICAO.toString(), QVariant()});
-    // The list keeps showing its gender when the new rows still offer it.
-    DBLkGenero->Recarrega(linhas);
-    ConfereGeneroNaLista(RegistroAbate.especie, generos);
+    if (AtualizaListaGeneros(m_listaGeneros, RegistroAbate, edtSexo->text())) {
+        QVector<LinhaLista> linhas;
+        linhas.reserve(m_listaGeneros.linhas.size());
+        for (const LinhaGenero &g : std::as_const(m_listaGeneros.linhas))
+            linhas.append({g.ID_ESPECIE_GADO, g.DESCRICAO.toString(), QVariant()});
+        // The list keeps showing its gender when the new rows still offer it.
+        DBLkGenero->Recarrega(linhas);
+    }
+    ConfereGeneroNaLista(RegistroAbate.especie, m_listaGeneros.linhas);
 }
 
 void TF_PontoControleRastreabilidade1::AtualizaGenero()

@@ -63,6 +63,7 @@ void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
     // The pen values reopen the ear-tag field; what it shows stays.
     const Marca reabrindo(m_reabrindoBrinco);
 
+    m_listaGeneros = ListaGeneros{};
     ResultadoBrinco r;
     try {
         r = ::ProcessaBrinco(RegistroAbate, operacaoTela, SiglaRastreabilidade, DataAbate(), texto);

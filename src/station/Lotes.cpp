@@ -368,7 +368,10 @@ std::optional<LinhaLote> LoteDaEscala(const QVariant &empresa, const QDate &data
     q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Texto);
     q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.parametro(QStringLiteral("EMPRESA_SEQUENCIA"), empresaSequencia, TipoParametro::Float);
-    return primeiraLinhaLote(q);
+    std::optional<LinhaLote> linha = primeiraLinhaLote(q);
+    if (linha)
+        linha->SEQUENCIA_LIDA = q.campo(QStringLiteral("SEQUENCIA_LIDA"));
+    return linha;
 }
 
 std::optional<LinhaLote> LoteAbate(const QVariant &idLoteAbate)

@@ -26,6 +26,8 @@ struct LinhaLote
     QVariant MOTIVO_DESCLASS_CRONOLOGIA;
     QVariant QTDE_MACHO;
     QVariant QTDE_FEMEA;
+    // The day's next sequence as the schedule counted it (Q_LoteAbateAutomaticoEscala only).
+    QVariant SEQUENCIA_LIDA;
 };
 
 // The destination's rules are read again at their next use.

@@ -78,10 +78,9 @@ void TF_PontoControleRastreabilidade1::SelecionaLoteEscala()
 {
     LimpaAnimal();
     LimpaRFID();
-    const QVariant empresaSequencia =
-        EhTexto(Parametros.tipo_sequencia_abate, QStringLiteral("E")) ? Parametros.defaultCompany : QVariant(0);
-    const auto linha = LoteDaEscala(Parametros.defaultCompany, DataAbate(), empresaSequencia);
+    const auto linha = LoteDaEscala(Parametros.defaultCompany, DataAbate(), EmpresaDaNumeracao(Parametros));
     CopiaLinhaLote(linha, RegistroAbate);
+    m_sequenciaDaEscala = linha ? linha->SEQUENCIA_LIDA : QVariant();
     if (linha)
         CarregaSiglasRastreabilidade(RegistroAbate.idLoteAbate.toDouble());
     operacaoTela.selecionouLoteAbate = loteEscolhido(RegistroAbate.idLoteAbate);
@@ -119,9 +118,15 @@ void TF_PontoControleRastreabilidade1::CarregaGta()
     m_loteDaGta = RegistroAbate.idLoteAbate;
 }
 
-void TF_PontoControleRastreabilidade1::CalculaSequenciaAbate()
+void TF_PontoControleRastreabilidade1::CalculaSequenciaAbate(bool daEscala)
 {
-    RegistroAbate.sequenciaAbate = ProximaSequenciaAbate(Parametros, DataAbate(), RegistroAbate.idLoteAbate);
+    // The schedule's lot query has just counted the day's numbering: its next sequence is the
+    // one Q_SeqGlobal would give. The confirmation always counts afresh.
+    const QVariant contada = daEscala && !NumeracaoPorLote(Parametros) ? m_sequenciaDaEscala : QVariant();
+    m_sequenciaDaEscala = QVariant();
+    RegistroAbate.sequenciaAbate = !variante::nulo(contada)
+                                       ? contada
+                                       : ProximaSequenciaAbate(Parametros, DataAbate(), RegistroAbate.idLoteAbate);
     // In Paraguay (country 5860 of the Central Bank's table) the sequence is the ear tag.
     if (!m_codigoPais)
         m_codigoPais = BuscaConfiguracao(QStringLiteral("codigo_pais_empresa"));

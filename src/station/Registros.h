@@ -109,6 +109,22 @@ struct TDestino
 };
 
 // The slaughter registration under construction, reused for every animal.
+// What the reading of one animal looked up about its age band, for later steps of the same
+// animal (the confirmation) to reuse while their inputs hold; cleared at each ear tag. The band
+// of the last age code looked up, and the band whose genders key 10 of VORTA.CLAUSULA_IN (private
+// to the connection) holds, with the session that filled it.
+struct TFaixaLida
+{
+    bool temCodigo = false;
+    QVariant codigo;
+    QVariant idFaixa; // missing: the code has no band
+    QVariant faixaInicial;
+    QVariant faixaFinal;
+    bool temGeneros = false;
+    QVariant generosDaFaixa; // missing: key 10 empty
+    quint64 sessao = 0;
+};
+
 struct TRegistroAbate
 {
     QVariant idRegistroAbate;
@@ -137,6 +153,7 @@ struct TRegistroAbate
     QVariant tagRFID;
     TTipificacao Tipificacao;
     TQualidade Qualidade;
+    TFaixaLida faixaLida;
 };
 
 // Current-field codes of TOperacao::atalhoAcionado besides the function keys 112..123.

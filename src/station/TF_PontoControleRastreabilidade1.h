@@ -7,6 +7,7 @@
 #include "station/ConsultasEstacao.h"
 #include "station/Lotes.h"
 #include "station/Registros.h"
+#include "station/dados/Classificacao.h"
 
 #include <QColor>
 #include <QDate>
@@ -107,7 +108,8 @@ public:
     void AtualizaLote();
     void CarregaSiglasRastreabilidade(double idLoteAbate);
     void CarregaGta();
-    void CalculaSequenciaAbate();
+    // daEscala: right after SelecionaLoteEscala, which counted the day's numbering.
+    void CalculaSequenciaAbate(bool daEscala = false);
     void LimpaAnimal();
     void ExibeQuadroSequencias();
     // Reads the grid of the day's sequences again from the start.
@@ -316,6 +318,8 @@ private:
     // code, read once per session.
     QVariant m_loteDaGta;
     std::optional<QVariant> m_codigoPais;
+    // The next sequence the last SelecionaLoteEscala read with its lot (missing once used).
+    QVariant m_sequenciaDaEscala;
     // The field panels and editors, by the function-key code that opens them.
     struct Campo
     {
@@ -376,6 +380,8 @@ private:
     bool m_saidaMotivosPendente = false;
     // The ear-tag field reopened while a reading is processed is not entered anew (its text stays).
     bool m_reabrindoBrinco = false;
+    // The gender list offered for the animal on screen (read again only when its inputs change).
+    ListaGeneros m_listaGeneros;
     bool m_confirmando = false;
     // The confirm state is being applied (F12, "900000"): input waits, as for the confirmation.
     int m_segurando = 0;

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,6 +57,62 @@ QString BancoTeste::logServidor() const
     if (!log.open(QIODevice::ReadOnly))
         qFatal("banco de teste: sem acesso ao log do servidor %s", qPrintable(log.fileName()));
     return QString::fromUtf8(log.readAll());
+}
+
+qint64 BancoTeste::tamanhoLogServidor() const
+{
+    return QFileInfo(QFileInfo(m_sock).absolutePath() + QStringLiteral("/log")).size();
+}
+
+QStringList BancoTeste::instrucoesDoProcesso(qint64 pid, qint64 desde) const
+{
+    QFile log(QFileInfo(m_sock).absolutePath() + QStringLiteral("/log"));
+    if (!log.open(QIODevice::ReadOnly))
+        qFatal("banco de teste: sem acesso ao log do servidor %s", qPrintable(log.fileName()));
+    // An entry starts with the time, the process in brackets and its level; a statement of
+    // several lines goes on in the lines that follow it.
+    static const QRegularExpression inicio(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\S+ \\S+ \\[(\\d+)\\] (\\w+):  (.*)$"));
+    static const QRegularExpression preparo(QStringLiteral("^PREPARE (\\S+) AS (.*)$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression execucao(QStringLiteral("^EXECUTE (\\w+)"));
+    QStringList instrucoes;
+    QHash<QString, QString> preparadas;
+    // Statements are prepared once per session, maybe before the offset: the whole log is read
+    // for them (a process number used again by a later session prepares its names anew).
+    QString entrada;
+    bool doProcesso = false;
+    bool contando = false;
+    const auto fechaEntrada = [&] {
+        if (!doProcesso || !entrada.startsWith(QLatin1String("statement: ")))
+            return;
+        const QString texto = entrada.mid(11);
+        if (const auto p = preparo.match(texto); p.hasMatch())
+            preparadas.insert(p.captured(1), p.captured(2));
+        else if (!contando)
+            return;
+        else if (const auto e = execucao.match(texto); e.hasMatch())
+            instrucoes << preparadas.value(e.captured(1), e.captured(0));
+        else
+            instrucoes << texto;
+    };
+    const QByteArray antes = log.read(desde);
+    const QByteArray depois = log.readAll();
+    const QStringList linhas = QString::fromUtf8(antes + depois).split(u'\n');
+    const qsizetype primeiraContada = QString::fromUtf8(antes).count(u'\n');
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QString &linha = linhas.at(i);
+        const QRegularExpressionMatch m = inicio.match(linha);
+        if (!m.hasMatch()) {
+            entrada += u'\n' + linha;
+            continue;
+        }
+        fechaEntrada();
+        doProcesso = m.captured(1).toLongLong() == pid && m.captured(2) == QLatin1String("LOG");
+        contando = i >= primeiraContada;
+        entrada = m.captured(3);
+    }
+    fechaEntrada();
+    return instrucoes;
 }
 
 BancoTeste::~BancoTeste()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class Conexao;
@@ -35,6 +36,10 @@ public:
     // What the cluster's server has written to its log so far (scripts/db.sh keeps it beside
     // the socket folder).
     QString logServidor() const;
+    qint64 tamanhoLogServidor() const;
+    // The statements one server process ran, from an offset of the server's log on (the role's
+    // statements logged): each prepared one by the text it was prepared with, in order.
+    QStringList instrucoesDoProcesso(qint64 pid, qint64 desde) const;
 
 private:
     QString m_nome;

@@ -158,13 +158,19 @@ bool BuscaFaixaIdade(TRegistroAbate &registro, const TOperacao &operacao, const 
         return false;
     const QString codigo = textoIdade.trimmed();
     registro.idade.codigoFaixa = codigo.isEmpty() ? QVariant() : QVariant(codigo);
-    const std::optional<LinhaIdade> faixa = FaixaIdadeDoCodigo(registro.idade.codigoFaixa);
-    registro.idade.idFaixa = faixa ? faixa->ID_IDADE : QVariant();
-    registro.idade.faixaInicial = faixa ? faixa->MESES_INICIO : QVariant();
-    registro.idade.faixaFinal = faixa ? faixa->MESES_FIM : QVariant();
-    LimpaClausulaIn(10);
-    if (faixa)
-        CarregaGenerosIdade(0, faixa->ID_IDADE);
+    TFaixaLida &lida = registro.faixaLida;
+    if (!lida.temCodigo || !variante::iguais(lida.codigo, registro.idade.codigoFaixa)) {
+        const std::optional<LinhaIdade> faixa = FaixaIdadeDoCodigo(registro.idade.codigoFaixa);
+        lida.temCodigo = true;
+        lida.codigo = registro.idade.codigoFaixa;
+        lida.idFaixa = faixa ? faixa->ID_IDADE : QVariant();
+        lida.faixaInicial = faixa ? faixa->MESES_INICIO : QVariant();
+        lida.faixaFinal = faixa ? faixa->MESES_FIM : QVariant();
+    }
+    registro.idade.idFaixa = lida.idFaixa;
+    registro.idade.faixaInicial = lida.faixaInicial;
+    registro.idade.faixaFinal = lida.faixaFinal;
+    CarregaGenerosDaFaixa(lida, lida.idFaixa);
     return true;
 }
 
@@ -287,6 +293,20 @@ QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVari
     return generos;
 }
 
+void CarregaGenerosDaFaixa(TFaixaLida &lida, const QVariant &idFaixa)
+{
+    const quint64 sessao = ConexaoGlobal().geracao();
+    if (lida.temGeneros && lida.sessao == sessao && variante::iguais(lida.generosDaFaixa, idFaixa))
+        return;
+    lida.temGeneros = false;
+    LimpaClausulaIn(10);
+    if (presente(idFaixa))
+        CarregaGenerosIdade(0, idFaixa);
+    lida.temGeneros = true;
+    lida.generosDaFaixa = idFaixa;
+    lida.sessao = sessao;
+}
+
 void CarregaGenerosIdade(const QVariant &idEspecieGado, const QVariant &idIdade)
 {
     // One statement fills the scratch list, instead of a read and an insert per group.
@@ -320,6 +340,24 @@ QVector<LinhaGenero> Q_Genero(const QVariant &idLoteAbate, const QString &textoS
     for (; !q.eof(); q.proximo())
         linhas << LinhaGenero{q.campo(QStringLiteral("ID_ESPECIE_GADO")), q.campo(QStringLiteral("DESCRICAO"))};
     return linhas;
+}
+
+bool AtualizaListaGeneros(ListaGeneros &lista, const TRegistroAbate &registro, const QString &textoSexo)
+{
+    const TFaixaLida &faixa = registro.faixaLida;
+    const QString sexo = textoSexo.trimmed();
+    if (lista.lida && faixa.temGeneros && faixa.sessao == lista.sessao && faixa.sessao == ConexaoGlobal().geracao()
+        && variante::iguais(faixa.generosDaFaixa, lista.faixa) && variante::iguais(registro.idLoteAbate, lista.idLoteAbate)
+        && sexo == lista.sexo)
+        return false;
+    lista = ListaGeneros{};
+    lista.linhas = Q_Genero(registro.idLoteAbate, sexo);
+    lista.lida = faixa.temGeneros;
+    lista.idLoteAbate = registro.idLoteAbate;
+    lista.sexo = sexo;
+    lista.faixa = faixa.generosDaFaixa;
+    lista.sessao = faixa.sessao;
+    return true;
 }
 
 void ConfereGeneroNaLista(TEspecieGado &especie, const QVector<LinhaGenero> &lista)

@@ -68,7 +68,8 @@ std::optional<LinhaIdade> FaixaIdadeDoCodigo(const QVariant &codigoIdade);
 
 // Takes the band of the age field's text and restricts key 10 of VORTA.CLAUSULA_IN to the
 // genders it admits (empty without a band). False, with nothing done, while no ear tag is
-// accepted; true means the window reloads the gender list (CarregaGeneros).
+// accepted; true means the window reloads the gender list (CarregaGeneros). What this animal's
+// reading already looked up for the same code (registro.faixaLida) is not read again.
 bool BuscaFaixaIdade(TRegistroAbate &registro, const TOperacao &operacao, const QString &textoIdade);
 
 // The age and chronology criteria over the band already looked up (no database).
@@ -102,6 +103,10 @@ void BuscaLinhaAbate(TRegistroAbate &registro);
 // groups without any band restriction included.
 QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVariant &idIdade);
 
+// Key 10 of VORTA.CLAUSULA_IN restricted to the genders the band admits (emptied for a missing
+// band), unless it already holds them on the current session for this animal (lida).
+void CarregaGenerosDaFaixa(TFaixaLida &lida, const QVariant &idFaixa);
+
 // Inserts the result of Q_ValidaIdadeGenero under key 10 of VORTA.CLAUSULA_IN, in one statement.
 // Callers clear the key first (LimpaClausulaIn(10)).
 void CarregaGenerosIdade(const QVariant &idEspecieGado, const QVariant &idIdade);
@@ -115,6 +120,22 @@ struct LinhaGenero
 };
 // textoSexo is the sex field's text: trimmed, and "X" when empty.
 QVector<LinhaGenero> Q_Genero(const QVariant &idLoteAbate, const QString &textoSexo);
+
+// The gender list offered for one animal and what it was read for: the lot, the sex field's
+// text and the band key 10 held on the session. Cleared at each ear tag.
+struct ListaGeneros
+{
+    bool lida = false;
+    QVector<LinhaGenero> linhas;
+    QVariant idLoteAbate;
+    QString sexo;
+    QVariant faixa;
+    quint64 sessao = 0;
+};
+
+// Q_Genero into the list, unless it was read for the same inputs (a key 10 whose band is not
+// known counts as changed). True when the rows were read.
+bool AtualizaListaGeneros(ListaGeneros &lista, const TRegistroAbate &registro, const QString &textoSexo);
 
 // After the gender list was reloaded: a positive gender that the list no longer offers becomes
 // missing.

@@ -346,18 +346,24 @@ BrincoNormalizado NormalizaNumeroBrinco(const QString &texto, qint32 atalhoAcion
     });
 }
 
-bool CarregaFaixaIdadeDocumento(TDia &dia)
+bool CarregaFaixaIdadeDocumento(TDia &dia, TFaixaLida &lida)
 {
     if (!presente(dia.idade.meses))
         return false;
     const std::optional<LinhaIdade> faixa = FaixaIdadeDosMeses(dia.idade.meses);
     dia.idade.idFaixa = faixa ? faixa->ID_IDADE : QVariant();
     dia.idade.codigoFaixa = faixa ? faixa->CODIGO_IDADE : QVariant();
-    LimpaClausulaIn(10);
+    // The band's code is the one the age field then proposes: its lookup is this one.
+    if (faixa) {
+        lida.temCodigo = true;
+        lida.codigo = faixa->CODIGO_IDADE;
+        lida.idFaixa = faixa->ID_IDADE;
+        lida.faixaInicial = faixa->MESES_INICIO;
+        lida.faixaFinal = faixa->MESES_FIM;
+    }
     // Months in no band: no band, so no gender is offered until an age code is typed (as for a
     // typed code without band).
-    if (faixa)
-        CarregaGenerosIdade(0, faixa->ID_IDADE);
+    CarregaGenerosDaFaixa(lida, dia.idade.idFaixa);
     return true;
 }
 
@@ -396,7 +402,8 @@ ResultadoBrinco ProcessaBrinco(TRegistroAbate &registro, TOperacao &operacao, co
         dia.idade.meses = documento ? documento->IDADE_MESES : QVariant();
         dia.Raca.idRaca = documento ? documento->ID_RACA : QVariant();
         dia.Raca.descricao = documento ? documento->DESCRICAO_RACA : QVariant();
-        r.recarregaGeneros = CarregaFaixaIdadeDocumento(dia);
+        registro.faixaLida = TFaixaLida{};
+        r.recarregaGeneros = CarregaFaixaIdadeDocumento(dia, registro.faixaLida);
         registro.anomalias.preAbate.clear();
 
         registro.numeroBrinco = texto;

@@ -145,8 +145,8 @@ BrincoNormalizado NormalizaNumeroBrinco(const QString &texto, qint32 atalhoAcion
 // Step 6 of the ear tag: the band of the document's months into DIA.idade, and key 10 of
 // VORTA.CLAUSULA_IN restricted to the genders that band admits. Months in no band leave the band
 // missing and key 10 empty. False (nothing done) when the document has no months; true means
-// the window reloads the gender list.
-bool CarregaFaixaIdadeDocumento(TDia &dia);
+// the window reloads the gender list. What it looked up goes to lida.
+bool CarregaFaixaIdadeDocumento(TDia &dia, TFaixaLida &lida);
 
 // What ProcessaBrinco leaves for the window, in the order the window applies it (after
 // LimpaAnimal, which the window runs first):
