@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -142,4 +143,51 @@ void conecta(const QString &banco)
     c.setPassword(QStringLiteral("vorta"));
     c.setParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
     c.abre();
+}
+
+IntegracaoBench::IntegracaoBench(const QString &banco) : m_conexao(QStringLiteral("integracao_") + banco)
+{
+    QSqlDatabase admin = superusuario(m_conexao, banco);
+    QSqlQuery q(admin);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM vorta_mat.integracao_recurso LIMIT 1"))) {
+        m_erro = QStringLiteral("tabelas da integração ausentes neste banco (rode com --recria)");
+        return;
+    }
+    m_servico = std::make_unique<QProcess>();
+    m_servico->start(qEnvironmentVariable("PCR_BUILD", QStringLiteral(PCR_BUILD_PADRAO)) + QStringLiteral("/tools/servico/pcr-servico-ecotrace"),
+                     {QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--usuario"), QStringLiteral("bench"),
+                      QStringLiteral("--senha"), QStringLiteral("bench")});
+    QByteArray linha;
+    while (!linha.contains('\n') && m_servico->waitForReadyRead(5000))
+        linha += m_servico->readAllStandardOutput();
+    if (!linha.startsWith("porta ")) {
+        m_erro = QStringLiteral("o serviço substituto não iniciou");
+        return;
+    }
+    m_url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(linha.mid(6).trimmed());
+    limpa();
+    executa(q, QStringLiteral("INSERT INTO vorta_mat.integracao_api VALUES (990001, 'ECOTRACE', 'bench', 'bench', '%1')").arg(m_url));
+    executa(q, QStringLiteral("INSERT INTO vorta_mat.integracao_recurso VALUES "
+                              "(990001, 990001, 'EnviaCorrelacionamentoAbate', '/Ecotrace/CorrelacionamentoAbate')"));
+    m_ativa = true;
+}
+
+IntegracaoBench::~IntegracaoBench()
+{
+    if (m_ativa)
+        limpa();
+    if (m_servico) {
+        m_servico->kill();
+        m_servico->waitForFinished(5000);
+    }
+    QSqlDatabase::database(m_conexao, false).close();
+    QSqlDatabase::removeDatabase(m_conexao);
+}
+
+void IntegracaoBench::limpa()
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexao));
+    executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_log WHERE id_integracao_recurso = 990001"));
+    executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_recurso WHERE id_integracao_recurso = 990001"));
+    executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_api WHERE id_integracao_api = 990001"));
 }

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QProcess;
+
 // A superuser connection to a database of the cluster (PCR_PG_SOCK, PCR_PG_PORTA).
 QSqlDatabase superusuario(const QString &nomeConexao, const QString &banco);
 // Runs a statement; a failure ends the benchmark with the database's text.
@@ -28,3 +32,29 @@ inline constexpr qint64 kRegistrosGerados = qint64(kLotes) * 24;
 QStringList geracaoTresAnos(const QString &primeiroDia);
 // Creates Global_Library on the database, with the demo login and company 1, and connects.
 void conecta(const QString &banco);
+
+// The stand-in EcoTrace service of the build on a free loopback port, and the integration rows
+// pointing at it (API and the correlation's resource, ids 990001) while this lives: the
+// station's confirmation then correlates every animal. Ativa() false, with the reason in erro(),
+// when the database lacks the integration tables or the service did not start.
+class IntegracaoBench
+{
+public:
+    explicit IntegracaoBench(const QString &banco);
+    ~IntegracaoBench();
+    IntegracaoBench(const IntegracaoBench &) = delete;
+    IntegracaoBench &operator=(const IntegracaoBench &) = delete;
+
+    bool ativa() const { return m_ativa; }
+    QString erro() const { return m_erro; }
+    QString url() const { return m_url; }
+
+private:
+    void limpa();
+
+    QString m_conexao;
+    std::unique_ptr<QProcess> m_servico;
+    QString m_url;
+    QString m_erro;
+    bool m_ativa = false;
+};

@@ -33,7 +33,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -201,36 +200,15 @@ int plano(const Caso &caso)
 // rows pointing at it for the time of the measure), side by side, and the correlation's own work
 // (configuration, JSON, two requests, log row) alone. registra(true) sends the correlation and
 // adds the time its hook took to correlacao.
-void comparaIntegracao(QSqlDatabase &admin, const std::function<void(bool)> &registra,
-                       const std::function<void()> &apaga, std::vector<double> &correlacao, int vezes)
+void comparaIntegracao(const std::function<void(bool)> &registra, const std::function<void()> &apaga,
+                       std::vector<double> &correlacao, int vezes)
 {
-    QSqlQuery q(admin);
-    if (!q.exec(QStringLiteral("SELECT 1 FROM vorta_mat.integracao_recurso LIMIT 1"))) {
-        std::printf("\nintegração EcoTrace: tabelas ausentes neste banco (rode com --recria)\n");
+    IntegracaoBench integracao(kBanco);
+    if (!integracao.ativa()) {
+        std::printf("\nintegração EcoTrace: %s\n", qPrintable(integracao.erro()));
         return;
     }
-    QProcess servico;
-    servico.start(qEnvironmentVariable("PCR_BUILD", QStringLiteral(PCR_BUILD_PADRAO)) + QStringLiteral("/tools/servico/pcr-servico-ecotrace"),
-                  {QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--usuario"), QStringLiteral("bench"),
-                   QStringLiteral("--senha"), QStringLiteral("bench")});
-    QByteArray linha;
-    while (servico.waitForReadyRead(5000) && !linha.contains('\n'))
-        linha += servico.readAllStandardOutput();
-    linha += servico.readAllStandardOutput();
-    if (!linha.startsWith("porta ")) {
-        std::printf("\nintegração EcoTrace: o serviço substituto não iniciou\n");
-        return;
-    }
-    const QString url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(linha.mid(6).trimmed());
-    const auto limpa = [&] {
-        executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_recurso WHERE id_integracao_recurso = 990001"));
-        executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_log WHERE id_integracao_recurso = 990001"));
-        executa(q, QStringLiteral("DELETE FROM vorta_mat.integracao_api WHERE id_integracao_api = 990001"));
-    };
-    limpa();
-    executa(q, QStringLiteral("INSERT INTO vorta_mat.integracao_api VALUES (990001, 'ECOTRACE', 'bench', 'bench', '%1')").arg(url));
-    executa(q, QStringLiteral("INSERT INTO vorta_mat.integracao_recurso VALUES "
-                              "(990001, 990001, 'EnviaCorrelacionamentoAbate', '/Ecotrace/CorrelacionamentoAbate')"));
+    const QString url = integracao.url();
     std::printf("\nF12 com a integração EcoTrace desligada e ligada (serviço substituto em %s):\n", qPrintable(url));
     const Medida desligada = mede(Caso{"F12, integração desligada", [&] { registra(false); }, apaga}, vezes);
     correlacao.clear();
@@ -242,9 +220,6 @@ void comparaIntegracao(QSqlDatabase &admin, const std::function<void(bool)> &reg
     if (!correlacao.empty())
         std::printf("  correlação sozinha (configuração, JSON, 2 requisições, log): mediana %.3f ms, p90 %.3f ms\n",
                     correlacao[correlacao.size() / 2], correlacao[correlacao.size() * 9 / 10]);
-    limpa();
-    servico.kill();
-    servico.waitForFinished(5000);
 }
 
 // The classification criteria with their fixed reasons, as the parameters load sets them.
@@ -490,7 +465,7 @@ int main(int argc, char **argv)
                     "comporta cerca de %.0f cabeças/hora\n",
                     alvoMs, 100.0 * inteiro.p90 / alvoMs, 3600.0 * 1000.0 / inteiro.p90);
 
-        comparaIntegracao(admin, registraCom, apagaRascunho, tempoCorrelacao, vezes);
+        comparaIntegracao(registraCom, apagaRascunho, tempoCorrelacao, vezes);
 
         if (args.contains(QStringLiteral("--planos"))) {
             for (const Parcela &p : parcelas)

@@ -8,7 +8,10 @@
 // p90, p99); the statements per animal the server logged (a first pass of 20 animals with the
 // role's statements logged); the connection's SELECT 1 round trip, timed between animals, and
 // each figure's ratio to its statements x round trip; the first against the last 100 animals;
-// the station's start-up time and the resident memory after start-up and at the end.
+// the station's start-up time and the resident memory after start-up and at the end. Then, apart,
+// 200 animals at a label point (the demo's ZPL layout to a private spooler) and 200 with the
+// EcoTrace integration on (the stand-in service on loopback): their statements and F12 time
+// against 200 animals without either.
 //
 //   bench_estacao [--recria] [--animais N]      (N: 1000 by default, at most 10 000)
 //
@@ -19,8 +22,10 @@
 #include "BancoBench.h"
 #include "database/Consulta.h"
 #include "database/Global_Library.h"
+#include "ecotrace/TDeDadosParaJSON.h"
 #include "forms/Caixas.h"
 #include "station/TF_PontoControleRastreabilidade1.h"
+#include "support/ServidorCups.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,6 +48,10 @@ const QString kBanco = QStringLiteral("pcr_bench_estacao");
 const int kLoteHoje = 90000000;
 const int kDocumentosHoje = 12000;
 const int kRegistradosHoje = 1000;
+// Animals whose statements are counted per pass, and animals timed with the label and with the
+// integration (and just before them without).
+const int kContados = 20;
+const int kAnimaisPorPasso = 200;
 
 // Today, after three years of lots that end the day before yesterday: the demo's lots leave the
 // day; one lot of company 2 with its own guide.
@@ -169,9 +178,11 @@ Contagem contaInstrucoes(const QString &arquivo, qint64 de, qint64 ate, qint64 p
 }
 
 // One animal as the reader delivers it; marca(fase) runs untimed before the ear tag (0), the
-// badge (1), F12 (2) and after the next animal is on screen (3).
+// badge (1), F12 (2) and after the next animal is on screen (3). At a label point (method "E")
+// no badge is read: the label identifies the carcass.
 Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<void(int)> &marca = {})
 {
+    const bool cracha = e->Parametros.metodoIdentificaAnimalAbate.toString() != QLatin1String("E");
     const auto marcaFase = [&](int fase) {
         if (marca)
             marca(fase);
@@ -186,7 +197,8 @@ Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<vo
         qFatal("animal %d: brinco não aceito: %s", k, qPrintable(e->lblMensagem->text()));
     marcaFase(1);
     t.restart();
-    e->ComDataPacketPacket(QStringLiteral("C%1").arg(k, 6, 10, QLatin1Char('0')));
+    if (cracha)
+        e->ComDataPacketPacket(QStringLiteral("C%1").arg(k, 6, 10, QLatin1Char('0')));
     a.cracha = t.nsecsElapsed() / 1e6;
     marcaFase(2);
     QWidget *alvo = QApplication::focusWidget();
@@ -216,6 +228,102 @@ void linha(const char *nome, const std::vector<double> &v, double instrucoes, do
                 percentil(v, 0.9), percentil(v, 0.99), instrucoes, instrucoes > 0 ? mediana / (instrucoes * rtt) : 0.0);
 }
 
+// The statements per animal of each phase (ear tag, badge, F12), as the server logged them for
+// n animals on a session of their own (the role's statements logged for sessions opened while
+// the setting holds); the station goes on afterwards on a new session without the logging.
+struct PorAnimal
+{
+    double dados[3] = {};
+    double controle[3] = {};
+    double total() const { return dados[0] + dados[1] + dados[2] + controle[2]; }
+};
+
+qint64 pidDaSessao()
+{
+    Consulta q(ConexaoGlobal());
+    q.setSql(QStringLiteral("SELECT PG_BACKEND_PID() PID FROM DUAL"));
+    q.abre();
+    return q.campo(0).toLongLong();
+}
+
+void registraInstrucoes(bool liga)
+{
+    QSqlDatabase su = superusuario(QStringLiteral("registro"), kBanco);
+    QSqlQuery q(su);
+    executa(q, liga ? QStringLiteral("ALTER ROLE vorta IN DATABASE %1 SET log_statement = 'all'").arg(kBanco)
+                    : QStringLiteral("ALTER ROLE vorta IN DATABASE %1 RESET log_statement").arg(kBanco));
+}
+
+// A new session for the station: the next statement opens it, and the integration rows are read
+// again at the next confirmation.
+void novaSessao(TF_PontoControleRastreabilidade1 *e)
+{
+    ConexaoGlobal().fecha();
+    e->Q_TestaMetodo.fecha();
+}
+
+PorAnimal contaInstrucoes(TF_PontoControleRastreabilidade1 *e, int &k, int n)
+{
+    registraInstrucoes(true);
+    novaSessao(e);
+    animal(e, k++); // every statement prepared once before counting
+    const qint64 pid = pidDaSessao();
+    const QString log = logDoServidor();
+    Contagem fases[3];
+    for (int i = 0; i < n; ++i, ++k) {
+        qint64 pontos[4] = {};
+        animal(e, k, [&](int fase) { pontos[fase] = tamanho(log); });
+        for (int f = 0; f < 3; ++f) {
+            const Contagem c = contaInstrucoes(log, pontos[f], pontos[f + 1], pid);
+            fases[f].dados += c.dados;
+            fases[f].controle += c.controle;
+        }
+    }
+    registraInstrucoes(false);
+    novaSessao(e);
+    animal(e, k++); // prepared again on the new session
+    PorAnimal r;
+    for (int f = 0; f < 3; ++f) {
+        r.dados[f] = fases[f].dados / double(n);
+        r.controle[f] = fases[f].controle / double(n);
+    }
+    return r;
+}
+
+// Times n animals: F12 -> next animal and the whole animal.
+struct Tempos
+{
+    std::vector<double> f12, inteiros;
+};
+
+Tempos mede(TF_PontoControleRastreabilidade1 *e, int &k, int n, const std::function<void()> &entreAnimais = {})
+{
+    Tempos t;
+    for (int i = 0; i < n; ++i, ++k) {
+        const Animal a = animal(e, k);
+        t.f12.push_back(a.f12);
+        t.inteiros.push_back(a.inteiro());
+        if (entreAnimais)
+            entreAnimais();
+    }
+    return t;
+}
+
+// A pass with a label or the integration, against the pass without: its statements and time.
+void comparaPasso(const char *nome, const PorAnimal &base, const PorAnimal &passo, const Tempos &semPasso,
+                  const Tempos &comPasso)
+{
+    const double f12Sem = percentil(semPasso.f12, 0.5), f12Com = percentil(comPasso.f12, 0.5);
+    std::printf("\n%s (%zu animais):\n", nome, comPasso.f12.size());
+    std::printf("  instruções por animal: leitura %.1f, crachá %.1f, F12 %.1f (+ %.1f controle); total %.1f "
+                "(%+.1f sobre o ponto de crachá)\n",
+                passo.dados[0], passo.dados[1], passo.dados[2], passo.controle[2], passo.total(), passo.total() - base.total());
+    std::printf("  F12 -> próximo animal: mediana %.3f ms  p90 %.3f ms  (sem: %.3f ms; o passo acrescenta %.3f ms)\n", f12Com,
+                percentil(comPasso.f12, 0.9), f12Sem, f12Com - f12Sem);
+    std::printf("  animal inteiro: mediana %.3f ms  p90 %.3f ms\n", percentil(comPasso.inteiros, 0.5),
+                percentil(comPasso.inteiros, 0.9));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,8 +335,9 @@ int main(int argc, char **argv)
     const bool recria = args.contains(QStringLiteral("--recria"));
     int animais = 1000;
     if (const qsizetype i = args.indexOf(QStringLiteral("--animais")); i >= 0 && i + 1 < args.size())
-        animais = std::clamp(args.at(i + 1).toInt(), 100, kDocumentosHoje - kRegistradosHoje - 100);
-    const int contados = 20;
+        animais = std::clamp(args.at(i + 1).toInt(), 100,
+                             kDocumentosHoje - kRegistradosHoje - 3 * (kAnimaisPorPasso + kContados + 2) - 10);
+    CriaListasMapeamento();
 
     QStringList geracao = geracaoTresAnos(QStringLiteral("current_date - 1096"));
     for (const char *passo : kLoteDoDia)
@@ -239,7 +348,6 @@ int main(int argc, char **argv)
         QSqlQuery q(su);
         for (const char *passo : kDiaDeHoje)
             executa(q, QString::fromUtf8(passo));
-        executa(q, QStringLiteral("ALTER ROLE vorta IN DATABASE %1 SET log_statement = 'all'").arg(kBanco));
     }
     CaixasDoBench caixas;
     Caixas::instala(&caixas);
@@ -265,37 +373,9 @@ int main(int argc, char **argv)
 
     Consulta umaIda(ConexaoGlobal());
     umaIda.setSql(QStringLiteral("SELECT 1 UM FROM DUAL"));
-    qint64 pid = 0;
-    {
-        Consulta q(ConexaoGlobal());
-        q.setSql(QStringLiteral("SELECT PG_BACKEND_PID() PID FROM DUAL"));
-        q.abre();
-        pid = q.campo(0).toLongLong();
-    }
 
-    // Counting pass, on this session (the role's statements are logged for sessions opened
-    // after the setting): each phase between two points of the server's log.
-    const QString log = logDoServidor();
     int k = kRegistradosHoje + 1;
-    animal(e, k++); // every statement prepared once before counting
-    Contagem fases[3];
-    for (int i = 0; i < contados; ++i, ++k) {
-        qint64 pontos[4] = {};
-        animal(e, k, [&](int fase) { pontos[fase] = tamanho(log); });
-        for (int f = 0; f < 3; ++f) {
-            const Contagem c = contaInstrucoes(log, pontos[f], pontos[f + 1], pid);
-            fases[f].dados += c.dados;
-            fases[f].controle += c.controle;
-        }
-    }
-    {
-        QSqlDatabase su = superusuario(QStringLiteral("dia"), kBanco);
-        QSqlQuery q(su);
-        executa(q, QStringLiteral("ALTER ROLE vorta IN DATABASE %1 RESET log_statement").arg(kBanco));
-    }
-    // A new session without the logging (the statements are prepared again on it).
-    ConexaoGlobal().fecha();
-    animal(e, k++);
+    const PorAnimal base = contaInstrucoes(e, k, kContados);
 
     std::vector<double> leituras, f12s, inteiros, idas;
     for (int i = 0; i < animais; ++i, ++k) {
@@ -311,27 +391,57 @@ int main(int argc, char **argv)
     }
     const double memoriaFim = memoriaResidenteMb();
 
-    const double porAnimal = double(contados);
-    const double insLeitura = fases[0].dados / porAnimal;
-    const double insCracha = fases[1].dados / porAnimal;
-    const double insF12 = fases[2].dados / porAnimal;
-    const double ctlF12 = fases[2].controle / porAnimal;
     const double rtt = percentil(idas, 0.5);
     std::printf("\n%d animais, lote de %d documentos com %d já registrados hoje; %d linhas na grade ao fim\n", animais,
                 kDocumentosHoje, kRegistradosHoje, e->Q_SequenciaGerada->rowCount());
     std::printf("SELECT 1 (ida e volta): mediana %.3f ms  p90 %.3f ms\n", rtt, percentil(idas, 0.9));
     std::printf("instruções por animal contadas pelo servidor (%d animais): leitura %.1f, crachá %.1f, F12 %.1f "
                 "(+ %.1f BEGIN/COMMIT/PREPARE); total %.1f\n",
-                contados, insLeitura, insCracha, insF12, ctlF12, insLeitura + insCracha + insF12);
-    linha("leitura -> tela", leituras, insLeitura, rtt);
-    linha("F12 -> próximo animal", f12s, insF12 + ctlF12, rtt);
-    linha("animal inteiro", inteiros, insLeitura + insCracha + insF12 + ctlF12, rtt);
+                kContados, base.dados[0], base.dados[1], base.dados[2], base.controle[2], base.total());
+    linha("leitura -> tela", leituras, base.dados[0], rtt);
+    linha("F12 -> próximo animal", f12s, base.dados[2] + base.controle[2], rtt);
+    linha("animal inteiro", inteiros, base.total(), rtt);
     const std::vector<double> primeiros(inteiros.begin(), inteiros.begin() + 100);
     const std::vector<double> ultimos(inteiros.end() - 100, inteiros.end());
     std::printf("primeiros 100: mediana %.3f ms; últimos 100: mediana %.3f ms (%+.1f %%)\n", percentil(primeiros, 0.5),
                 percentil(ultimos, 0.5), 100.0 * (percentil(ultimos, 0.5) / percentil(primeiros, 0.5) - 1.0));
     std::printf("partida da estação %.1f ms; memória residente %.1f MB antes, %.1f MB após a partida, %.1f MB ao fim\n",
                 msPartida, memoriaAntes, memoriaPartida, memoriaFim);
+    std::fflush(stdout);
+
+    // The same point without the label and the integration, just before them, as their reference.
+    const Tempos semPasso = mede(e, k, kAnimaisPorPasso);
+
+    // A label point: the demo's ZPL layout 1 to a private spooler on this machine, whose
+    // listener takes the jobs between animals.
+    {
+        ServidorCups cups;
+        if (!cups.inicia())
+            qFatal("sem spooler privado: %s", qPrintable(cups.erro()));
+        e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("E");
+        e->Parametros.idLayoutEtqIdentificaAbate = 1;
+        const PorAnimal etiqueta = contaInstrucoes(e, k, kContados);
+        const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [] { QCoreApplication::processEvents(); });
+        const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2);
+        comparaPasso("ponto de etiqueta (ZPL no spooler privado)", base, etiqueta, semPasso, comEtiqueta);
+        std::printf("  etiquetas recebidas pela impressora: %lld%s\n", qlonglong(cups.trabalhos().size()),
+                    recebidas ? "" : " (faltaram)");
+        e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
+        e->Parametros.idLayoutEtqIdentificaAbate = QVariant();
+    }
+
+    // The EcoTrace integration on: the stand-in service on loopback correlates every animal.
+    {
+        IntegracaoBench integracao(kBanco);
+        if (!integracao.ativa()) {
+            std::printf("\nintegração EcoTrace: %s\n", qPrintable(integracao.erro()));
+        } else {
+            const PorAnimal comIntegracao = contaInstrucoes(e, k, kContados);
+            const Tempos tempos = mede(e, k, kAnimaisPorPasso);
+            comparaPasso("integração EcoTrace ligada (serviço substituto em loopback)", base, comIntegracao, semPasso, tempos);
+        }
+        novaSessao(e);
+    }
     delete e;
     return 0;
 }

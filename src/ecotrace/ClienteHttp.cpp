@@ -74,6 +74,9 @@ RespostaHttp ClienteHttp::requisita(const QString &endereco, const QByteArray &c
         m_cliente = std::make_unique<httplib::Client>(base);
         m_destinoCliente = destino;
         m_cliente->set_keep_alive(true);
+        // A request goes out in more than one write: on a kept connection Nagle's algorithm
+        // would hold the second one for the peer's delayed acknowledgement.
+        m_cliente->set_tcp_nodelay(true);
         m_cliente->set_url_encode(false);
         if (https) {
             m_cliente->enable_server_certificate_verification(true);

@@ -189,6 +189,8 @@ void recurso(const httplib::Request &req, httplib::Response &res)
 template<typename Servidor>
 int executa(Servidor &srv, int porta)
 {
+    // answers go out in more than one write: no wait for the client's delayed acknowledgement
+    srv.set_tcp_nodelay(true);
     srv.Post("/controle/respostas", [](const httplib::Request &req, httplib::Response &res) {
         const Json lista = Json::parse(req.body, nullptr, false);
         if (!lista.is_array()) {
