@@ -81,8 +81,11 @@ void TF_PontoControleRastreabilidade1::SelecionaLoteEscala()
     const auto linha = LoteDaEscala(Parametros.defaultCompany, DataAbate(), EmpresaDaNumeracao(Parametros));
     CopiaLinhaLote(linha, RegistroAbate);
     m_sequenciaDaEscala = linha ? linha->SEQUENCIA_LIDA : QVariant();
-    if (linha)
+    // Run for every animal: the acronyms, the lot destination's, are read again only for another lot.
+    if (linha && !variante::iguais(m_loteDasSiglas, RegistroAbate.idLoteAbate)) {
         CarregaSiglasRastreabilidade(RegistroAbate.idLoteAbate.toDouble());
+        m_loteDasSiglas = RegistroAbate.idLoteAbate;
+    }
     operacaoTela.selecionouLoteAbate = loteEscolhido(RegistroAbate.idLoteAbate);
     if (!variante::nulo(RegistroAbate.idLoteAbate)) {
         // Run for every animal: the guides are read again only for another lot.
@@ -108,6 +111,7 @@ void TF_PontoControleRastreabilidade1::AtualizaLote()
 
 void TF_PontoControleRastreabilidade1::CarregaSiglasRastreabilidade(double idLoteAbate)
 {
+    m_loteDasSiglas = QVariant();
     SiglaRastreabilidade = ::CarregaSiglasRastreabilidade(idLoteAbate, SiglaRastreabilidade);
 }
 

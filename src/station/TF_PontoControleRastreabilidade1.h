@@ -318,6 +318,8 @@ private:
     // code, read once per session.
     QVariant m_loteDaGta;
     std::optional<QVariant> m_codigoPais;
+    // The lot whose acronyms SiglaRastreabilidade holds from the schedule (null: read them).
+    QVariant m_loteDasSiglas;
     // The next sequence the last SelecionaLoteEscala read with its lot (missing once used).
     QVariant m_sequenciaDaEscala;
     // The field panels and editors, by the function-key code that opens them.

@@ -500,9 +500,11 @@ void TstEstacaoConfirmacao::falhaAposOCommit()
 {
     auto *e = abre();
     animal(e);
-    g_banco->executa(QStringLiteral("ALTER VIEW vorta_pec.v_sigla_ident_rastreabilidade RENAME TO v_sigla_fora"));
+    g_banco->executa(QStringLiteral(
+        "ALTER FUNCTION pkg_historico_anomalia_dia.retorna_proxima_procedencia RENAME TO retorna_procedencia_fora"));
     const auto restaura = qScopeGuard([] {
-        g_banco->executa(QStringLiteral("ALTER VIEW vorta_pec.v_sigla_fora RENAME TO v_sigla_ident_rastreabilidade"));
+        g_banco->executa(QStringLiteral(
+            "ALTER FUNCTION pkg_historico_anomalia_dia.retorna_procedencia_fora RENAME TO retorna_proxima_procedencia"));
     });
     {
         CaixasRoteiro caixas; // no box
@@ -512,7 +514,7 @@ void TstEstacaoConfirmacao::falhaAposOCommit()
     QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
     QVERIFY2(e->lblMensagemTecnica->text().startsWith(QStringLiteral("Mensagem Técnica: ")),
              qPrintable(e->lblMensagemTecnica->text()));
-    QVERIFY2(e->lblMensagemTecnica->text().contains(QStringLiteral("v_sigla_ident_rastreabilidade")),
+    QVERIFY2(e->lblMensagemTecnica->text().contains(QStringLiteral("pkg_historico_anomalia_dia")),
              qPrintable(e->lblMensagemTecnica->text()));
     QVERIFY(!ConexaoGlobal().emTransacao());
 }
