@@ -87,7 +87,7 @@ TF_Impressora::TF_Impressora(QWidget *dono) : TCF_Single_Form7(dono)
     previa->addWidget(lstAvisos);
     horizontal->addWidget(gbPrevia, 1);
     layout()->addWidget(corpo);
-    resize(760, 480);
+    setFixedSize(760, 480);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cbPortaImpressao, &QComboBox::currentIndexChanged, this,
