@@ -2,12 +2,17 @@
 // optionally sets the company, opens the station and releases the library.
 //
 //   pcr-host [--biblioteca ARQ] --conexao ARQ|- [--empresa N] [--nao-modal]
-//            [--pesquisa SELECT | --pesquisa-relatorio SELECT [--multipla]]
+//            [--pesquisa SELECT | --pesquisa-relatorio SELECT [--multipla]] [--controle SOCKET]
 // With a SELECT it opens the library's lookup dialog on it instead of the station and prints the
 // value(s) chosen, one a line (nothing when cancelled).
 //
+// With --controle the host listens on a local socket whose lines press keys and read the screen
+// (Controle.h), for scripted runs of the station.
+//
 // The connection text, with its password, comes from a file or standard input only: a command
 // line is visible to every user of the machine.
+#include "Controle.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -81,6 +86,8 @@ int main(int argc, char **argv)
     args.addOption({QStringLiteral("pesquisa-relatorio"), QStringLiteral("Abre a pesquisa com filtro e seleção múltipla."),
                     QStringLiteral("select")});
     args.addOption({QStringLiteral("multipla"), QStringLiteral("Seleção múltipla na pesquisa-relatorio.")});
+    args.addOption({QStringLiteral("controle"), QStringLiteral("Socket local de controle (teclas e textos da tela)."),
+                    QStringLiteral("socket")});
     if (!args.parse(argumentos))
         return falha(args.errorText());
     if (args.isSet(ajuda)) {
@@ -102,6 +109,9 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    Controle controle;
+    if (args.isSet(QStringLiteral("controle")) && !controle.escuta(args.value(QStringLiteral("controle"))))
+        return falha(QStringLiteral("controle: %1").arg(controle.erro()));
     void *biblioteca = dlopen(QFile::encodeName(args.value(QStringLiteral("biblioteca"))).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!biblioteca)
         return falha(QString::fromLocal8Bit(dlerror()));

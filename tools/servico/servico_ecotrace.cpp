@@ -9,7 +9,8 @@
 //   {"alvo": "auth"|"recurso", "modo": "lento"|"erro"|"sucesso_falso"|"html"|"sem_token",
 //    "status": 500, "corpo": "...", "atraso_ms": 1500}
 // each used by one later request of its target, in order; GET /controle/recebidas lists the
-// requests received (method, path, query, headers, body, the client's port); POST /controle/limpa forgets both.
+// requests received (method, path, query, headers, body, the client's port, and the mode of the
+// switch that answered it, null when none did); POST /controle/limpa forgets both.
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ std::string novoToken()
     return texto;
 }
 
-void registra(const httplib::Request &req)
+void registra(const httplib::Request &req, const Json &chave)
 {
     Json r = Json::object();
     r["metodo"] = req.method;
@@ -67,6 +68,7 @@ void registra(const httplib::Request &req)
     r["corpo"] = req.body;
     // tells the client's connections apart
     r["porta_cliente"] = req.remote_port;
+    r["chave"] = chave.is_null() ? Json() : Json(chave.value("modo", std::string()));
     std::lock_guard<std::mutex> l(g_estado.trava);
     g_estado.recebidas.push_back(r);
 }
@@ -129,8 +131,9 @@ bool tokenValido(const std::string &token)
 
 void autentica(const httplib::Request &req, httplib::Response &res, bool comCnpj)
 {
-    registra(req);
-    if (aplicaChave(proximaChave(true), res))
+    const Json chave = proximaChave(true);
+    registra(req, chave);
+    if (aplicaChave(chave, res))
         return;
     const Json corpo = Json::parse(req.body, nullptr, false);
     if (!corpo.is_object() || (comCnpj && !corpo.contains("cnpj"))) {
@@ -151,8 +154,9 @@ void autentica(const httplib::Request &req, httplib::Response &res, bool comCnpj
 
 void recurso(const httplib::Request &req, httplib::Response &res)
 {
-    registra(req);
-    if (aplicaChave(proximaChave(false), res))
+    const Json chave = proximaChave(false);
+    registra(req, chave);
+    if (aplicaChave(chave, res))
         return;
     std::string token = req.get_header_value("x-access-token");
     const std::string autorizacao = req.get_header_value("Authorization");
