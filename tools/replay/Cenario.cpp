@@ -30,6 +30,16 @@ std::string s(const QString &q) { return q.toStdString(); }
 
 } // namespace
 
+bool executaSql(QSqlQuery &q, const QString &sql, const QVariantList &valores)
+{
+    if (valores.isEmpty())
+        return q.exec(sql);
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    return q.exec();
+}
+
 QString nomeFalha(Falha f) { return QString::fromLatin1(kFalhas[int(f)]); }
 
 void aplicaRegras(Animal &a, int destino)
@@ -43,8 +53,11 @@ void aplicaRegras(Animal &a, int destino)
         break;
     case Tipo::NaoEncontrado:
         a.resultado = ue ? QStringLiteral("NE") : QStringLiteral("EX");
+        // every document criterion fails without a document; the operator's sex and age
+        // reading clear theirs, the breed nobody reads stays failed
         if (ue)
-            a.historico << Historico{QStringLiteral("NE"), QStringLiteral("B#D.I.A."), QStringLiteral("CAL")};
+            a.historico << Historico{QStringLiteral("NE"), QStringLiteral("B#D.I.A."), QStringLiteral("CAL")}
+                        << Historico{QStringLiteral("NE"), QStringLiteral("R#D.I.A."), QStringLiteral("CAL")};
         break;
     case Tipo::PreAbate:
         a.resultado = ue ? QStringLiteral("NE") : QStringLiteral("EX");
@@ -251,14 +264,11 @@ QString Cenario::carrega(QSqlDatabase &banco) const
     // letters; they are bound all the same.
     QSqlQuery qy(banco);
     const auto exec = [&qy](const QString &sql, const QVariantList &valores = {}) {
-        qy.prepare(sql);
-        for (const QVariant &v : valores)
-            qy.addBindValue(v);
-        if (!qy.exec())
+        if (!executaSql(qy, sql, valores))
             throw std::runtime_error(s(qy.lastError().text() + QStringLiteral("\n") + sql));
     };
     try {
-        exec(QStringLiteral("BEGIN"));
+        banco.transaction();
         // The demo's lot of the company leaves the day: the day is the scenario's.
         exec(QStringLiteral("UPDATE vorta_pec.lote_abate SET data = data - 30 WHERE id_lote_abate IN "
                             "(SELECT l.id_lote_abate FROM vorta_pec.lote_abate l JOIN vorta_pec.ordem_compra_gado o "
@@ -319,10 +329,11 @@ QString Cenario::carrega(QSqlDatabase &banco) const
                                     "id_idade, id_raca, data) VALUES (?, ?, ?, 'M', 3, 1, current_date - 1)"),
                      {idDia, l.id, idDia});
         }
-        exec(QStringLiteral("COMMIT"));
+        if (!banco.commit())
+            throw std::runtime_error(s(banco.lastError().text()));
         exec(QStringLiteral("ANALYZE"));
     } catch (const std::exception &erro) {
-        qy.exec(QStringLiteral("ROLLBACK"));
+        banco.rollback();
         return QString::fromStdString(erro.what());
     }
     return {};

@@ -4,6 +4,8 @@
 // animal the registration the rules give. Generated from a seed (any size), kept as JSON.
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 
@@ -103,6 +105,10 @@ struct Cenario
     // classification. An error text, empty on success.
     QString carrega(QSqlDatabase &banco) const;
 };
+
+// Runs a statement with its values bound in order (none: run as it stands, for statements the
+// server cannot prepare); false with the error in q.lastError().
+bool executaSql(QSqlQuery &q, const QString &sql, const QVariantList &valores = {});
 
 // What the rules give for an animal of this kind in a lot of this destination.
 void aplicaRegras(Animal &a, int destino);

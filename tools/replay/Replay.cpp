@@ -44,15 +44,11 @@ double percentil(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// A superuser connection of the calling thread to the replay's database.
-QSqlDatabase conexaoDaThread(const BancoTeste &banco, const QString &nome)
+// A superuser connection of the calling thread to the same database as modelo (a connection
+// belongs to the thread that made it).
+QSqlDatabase conexaoDaThread(const QSqlDatabase &modelo, const QString &nome)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    const QSqlDatabase admin = banco.admin();
-    db.setHostName(admin.hostName());
-    db.setPort(admin.port());
-    db.setUserName(admin.userName());
-    db.setDatabaseName(admin.databaseName());
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(modelo, nome);
     db.open();
     return db;
 }
@@ -83,7 +79,7 @@ struct Contexto
 {
     const Cenario *cenario = nullptr;
     const Opcoes *opcoes = nullptr;
-    const BancoTeste *banco = nullptr;
+    QSqlDatabase admin; // the main thread's: only cloned by the drivers
     ServicoEcoTrace *servico = nullptr;
     ServidorCups *cups = nullptr;
     QObject *principal = nullptr; // an object of the main thread, for what must run there
@@ -149,7 +145,7 @@ public:
     void trabalha()
     {
         const QString conexao = QStringLiteral("replay-%1").arg(m_indice);
-        m_db = conexaoDaThread(*m_ctx.banco, conexao);
+        m_db = conexaoDaThread(m_ctx.admin, conexao);
         dia();
         m_controle.reset();
         m_db.close();
@@ -579,17 +575,14 @@ Resultado executa(const Opcoes &opcoes)
     Contexto ctx;
     ctx.cenario = &cenario;
     ctx.opcoes = &opcoes;
-    ctx.banco = &banco;
+    ctx.admin = admin;
     ctx.servico = &servico;
     ctx.cups = &cups;
     ctx.principal = &principal;
 
     const auto executa = [&](const QString &sql, const QVariantList &valores = {}) {
         QSqlQuery q(admin);
-        q.prepare(sql);
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
+        if (!executaSql(q, sql, valores))
             r.erro = q.lastError().text();
         return q.lastError().type() == QSqlError::NoError;
     };
@@ -607,17 +600,17 @@ Resultado executa(const Opcoes &opcoes)
         estacoes.push_back(std::make_unique<Estacao>(e, ctx));
         Estacao &est = *estacoes.back();
         // The workstation's readers: bar code framed by STX and CR, RFID by CR.
-        const bool ok = executa(
-            QStringLiteral("INSERT INTO vorta_pcp.parametro_balanca SELECT * FROM vorta_pcp.parametro_balanca "
-                           "WHERE estacao = 'ESTACAO-DEMO' AND codigo_empresa = ?"),
-            {Empresa})
-            && executa(QStringLiteral("UPDATE vorta_pcp.parametro_balanca SET estacao = ?, porta_leitor = ?, tipo_leitor = 'S', "
+        const bool ok =
+            executa(QStringLiteral("CREATE TEMP TABLE balanca_replay AS SELECT * FROM vorta_pcp.parametro_balanca "
+                                   "WHERE estacao = 'ESTACAO-DEMO' AND codigo_empresa = %1")
+                        .arg(Empresa))
+            && executa(QStringLiteral("UPDATE balanca_replay SET estacao = ?, porta_leitor = ?, tipo_leitor = 'S', "
                                       "string_inicio_leitor = E'\\x02', string_fim_leitor = E'\\r', terminal_sem_porta_serial = 0, "
                                       "ativa_leitor_2 = 1, porta_leitor_2 = ?, tipo_leitor_2 = 'S', string_inicio_leitor_2 = NULL, "
-                                      "string_fim_leitor_2 = E'\\r' "
-                                      "WHERE ctid = (SELECT MAX(ctid) FROM vorta_pcp.parametro_balanca WHERE estacao = 'ESTACAO-DEMO' "
-                                      "AND codigo_empresa = ?)"),
-                       {est.nome(), est.codigoBarras().caminho(), est.rfid().caminho(), Empresa});
+                                      "string_fim_leitor_2 = E'\\r'"),
+                       {est.nome(), est.codigoBarras().caminho(), est.rfid().caminho()})
+            && executa(QStringLiteral("INSERT INTO vorta_pcp.parametro_balanca SELECT * FROM balanca_replay"))
+            && executa(QStringLiteral("DROP TABLE balanca_replay"));
         if (!ok) {
             r.erro = QStringLiteral("estação %1: %2").arg(e + 1).arg(r.erro);
             return r;
@@ -786,7 +779,7 @@ Resultado executa(const Opcoes &opcoes)
                 continue;
             }
             const Json corpo = Json::parse(req.value("corpo", std::string()), nullptr, false);
-            ++sucesso[procura(corpo, "nr_lote_abate") + u'#' + procura(corpo, "nr_sequencial")];
+            ++sucesso[procura(corpo, "v_nr_lote_abate") + u'#' + procura(corpo, "v_nr_sequencial")];
         }
         int sobra = 0;
         QMap<int, const Lote *> lotes;
