@@ -1,5 +1,6 @@
 #include "Cenario.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -81,10 +82,12 @@ void aplicaRegras(Animal &a, int destino)
         a.resultado = QStringLiteral("NR");
         break;
     }
-    // Manual reasons are recorded with their rule's verdict and never decide the code.
-    if (!a.motivoManual.isEmpty() && ue)
-        a.historico << Historico{a.motivoManual == QLatin1String("CONTUSAO") ? QStringLiteral("EX") : QStringLiteral("NE"),
-                                 a.motivoManual, QStringLiteral("CAL")};
+    // Manual reasons are recorded with their destination's verdict (none without a rule) and
+    // never decide the code: CONTUSAO is kept eligible by both, ABSCESSO disqualifies for UE.
+    if (a.motivoManual == QLatin1String("CONTUSAO"))
+        a.historico << Historico{QStringLiteral("EX"), a.motivoManual, QStringLiteral("CAL")};
+    else if (!a.motivoManual.isEmpty() && ue)
+        a.historico << Historico{QStringLiteral("NE"), a.motivoManual, QStringLiteral("CAL")};
     std::sort(a.historico.begin(), a.historico.end());
 }
 
@@ -166,6 +169,10 @@ Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
             tipos << Falha(f);
         for (int extra = animais / 150; extra > 0; --extra)
             tipos << Falha(uniforme(0, int(Falha::CorridaSequencia)));
+        QSet<QPair<int, int>> ocupadas; // one fault per animal
+        const auto livre = [&](int estacao, int posicao) {
+            return posicao >= 1 && posicao < tamanhos[estacao] && !ocupadas.contains({estacao, posicao});
+        };
         for (Falha tipo : tipos) {
             FalhaAgendada f;
             f.tipo = tipo;
@@ -177,10 +184,16 @@ Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
                 if (c.estacoes < 2)
                     continue;
                 f.outraEstacao = (f.estacao + uniforme(1, c.estacoes - 1)) % c.estacoes;
-                if (tamanhos[f.outraEstacao] < 3)
+                // the second workstation at the same point of its own day, so neither waits long
+                f.outraPosicao = int(qint64(f.posicao) * tamanhos[f.outraEstacao] / tamanhos[f.estacao]);
+                if (!livre(f.outraEstacao, f.outraPosicao))
                     continue;
-                f.outraPosicao = uniforme(1, tamanhos[f.outraEstacao] - 1);
             }
+            if (!livre(f.estacao, f.posicao))
+                continue;
+            ocupadas.insert({f.estacao, f.posicao});
+            if (f.outraEstacao >= 0)
+                ocupadas.insert({f.outraEstacao, f.outraPosicao});
             c.falhas << f;
         }
     }

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QByteArray kInicio("\x02");
+// Attempts at one animal before the replay gives it up.
+constexpr int kTentativas = 6;
 const QByteArray kFim("\r");
 QByteArray quadro(const QString &codigo) { return kInicio + codigo.toLatin1() + kFim; }
 
@@ -58,7 +61,7 @@ class Encontro
 {
 public:
     // True when the other one came too (false after the limit: the race did not happen).
-    bool espera(int chave, int limiteMs = 15000)
+    bool espera(int chave, int limiteMs = 120000)
     {
         std::unique_lock<std::mutex> l(m_trava);
         if (++m_chegadas[chave] >= 2) {
@@ -244,6 +247,13 @@ private:
         return false;
     }
 
+    // The station's lines say the confirmation failed or was refused.
+    bool tentativaFalhou()
+    {
+        return controle(QStringLiteral("texto lblMensagemTecnica")).startsWith(QStringLiteral("Mensagem Técnica"))
+               || controle(QStringLiteral("texto lblMensagem")).contains(QStringLiteral("para poder CONFIRMAR"));
+    }
+
     // Closes a box the station left open (Enter, as the operator would); what it said goes to the log.
     QString fechaCaixa()
     {
@@ -297,11 +307,17 @@ private:
                                   Qt::BlockingQueuedConnection);
     }
 
-    bool filaImpressora(bool para)
+    // The queue stops, and an operator starts it again a few seconds later.
+    bool paraImpressora()
     {
         bool ok = false;
         QMetaObject::invokeMethod(
-            m_ctx.principal, [this, para, &ok] { ok = para ? m_ctx.cups->paraFila() : m_ctx.cups->retomaFila(); },
+            m_ctx.principal,
+            [this, &ok] {
+                ok = m_ctx.cups->paraFila();
+                ServidorCups *cups = m_ctx.cups;
+                QTimer::singleShot(3000, m_ctx.principal, [cups] { cups->retomaFila(); });
+            },
             Qt::BlockingQueuedConnection);
         return ok;
     }
@@ -328,16 +344,18 @@ private:
             switch (falha->tipo) {
             case Falha::ServicoLento: chaveServico("lento"); break;
             case Falha::ServicoErro: chaveServico("erro"); break;
-            case Falha::ImpressoraParada: injetada = filaImpressora(true); break;
+            case Falha::ImpressoraParada: injetada = paraImpressora(); break;
             case Falha::SessaoMorta: injetada = encerraSessao(); break;
             default: break;
             }
         }
         int antes = registrosDoLote(l.id);
         QElapsedTimer t;
-        for (c.tentativas = 1; c.tentativas <= 3 && !c.registrado; ++c.tentativas) {
+        for (c.tentativas = 1; c.tentativas <= kTentativas && !c.registrado; ++c.tentativas) {
             if (c.tentativas == 1)
                 t.start();
+            else
+                QThread::msleep(1000); // the operator looks at the screen before reading again
             // The RFID antenna reads first; the station takes it before the bar code comes.
             if (!a.rfid.isEmpty()) {
                 m_rfid.envia(a.rfid.toLatin1() + kFim);
@@ -372,10 +390,10 @@ private:
             }
             rajada += quadro(QStringLiteral("900000"));
             m_codigoBarras.envia(rajada);
-            // The row committed, or a box, or the limit.
+            // The row committed, or a box, or the station telling the attempt failed, or the limit.
             const QDeadlineTimer limite(m_ctx.opcoes->limiteAnimalMs);
-            QElapsedTimer desdeModal;
-            desdeModal.start();
+            QElapsedTimer desdeOlhada;
+            desdeOlhada.start();
             while (!limite.hasExpired()) {
                 const int agora = registrosDoLote(l.id);
                 if (antes < 0)
@@ -384,13 +402,16 @@ private:
                     c.registrado = true;
                     break;
                 }
-                if (desdeModal.elapsed() > 250) {
-                    desdeModal.restart();
-                    if (controle(QStringLiteral("modal")) != QLatin1String("-"))
+                // Once the station has taken every byte, its message lines are this attempt's.
+                if (desdeOlhada.elapsed() > 250 && m_codigoBarras.pendentes() == 0) {
+                    desdeOlhada.restart();
+                    if (controle(QStringLiteral("modal")) != QLatin1String("-") || tentativaFalhou())
                         break;
                 }
                 QThread::msleep(5);
             }
+            if (!c.registrado && registrosDoLote(l.id) > antes && antes >= 0)
+                c.registrado = true;
             if (c.registrado)
                 break;
             QString motivo = QStringLiteral("%1 | %2").arg(controle(QStringLiteral("texto lblMensagem")),
@@ -401,10 +422,6 @@ private:
             c.falhas << motivo;
         }
         c.ms = t.nsecsElapsed() / 1e6;
-        if (falha && falha->tipo == Falha::ImpressoraParada && injetada) {
-            QThread::msleep(1500);
-            filaImpressora(false);
-        }
         if (falha && !segunda)
             m_falhas << qMakePair(*falha, injetada);
         return c;
@@ -522,6 +539,8 @@ QString Resultado::tabela() const
                  .arg(l.inicio, 10, 'f', 0)
                  .arg(l.fim, 14, 'f', 0);
     }
+    for (const QString &d : repetidos)
+        t += QStringLiteral("~ ") + d + u'\n';
     for (const QString &d : detalhes)
         t += QStringLiteral("! ") + d + u'\n';
     return t;
@@ -671,8 +690,16 @@ Resultado executa(const Opcoes &opcoes)
     }
     for (const Conduzido &c : conduzidos) {
         tentativasFalhas += int(c.falhas.size());
-        if (!c.falhas.isEmpty())
+        if (!c.falhas.isEmpty()) {
             ++r.repeticoes;
+            const Animal &a = cenario.animais[c.animal];
+            r.repetidos << QStringLiteral("estação %1, lote %2, %3: %4 tentativa(s) falha(s): %5")
+                               .arg(cenario.lotes[a.lote].estacao + 1)
+                               .arg(cenario.lotes[a.lote].numero)
+                               .arg(a.brinco)
+                               .arg(c.falhas.size())
+                               .arg(c.falhas.join(QStringLiteral(" / ")));
+        }
     }
     // Each lot's rows, in the order they were written, against its animals in working order.
     QMap<int, QList<Linha>> porLote;
@@ -741,32 +768,66 @@ Resultado executa(const Opcoes &opcoes)
     }
     // One label per registration at the printer, with its sequence and ear tag.
     {
-        const bool chegaram = cups.esperaTrabalhos(r.registros, 60000);
-        QMap<int, QStringList> etiquetas;
         static const QRegularExpression reSeq(QStringLiteral("Sequ\\S*: (\\d+)"));
         static const QRegularExpression reBrinco(QStringLiteral("Brinco: ([^\\^]*)\\^FS"));
-        for (const QByteArray &trabalho : cups.trabalhos()) {
-            const QString texto = QString::fromUtf8(trabalho);
-            const auto s = reSeq.match(texto);
-            const auto b = reBrinco.match(texto);
-            etiquetas[s.hasMatch() ? s.captured(1).toInt() : -1] << (b.hasMatch() ? b.captured(1).trimmed() : QString());
+        const auto sequencia = [](const QByteArray &trabalho) {
+            const auto m = reSeq.match(QString::fromUtf8(trabalho));
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        // Every registration's label out of the spooler (a stopped queue holds them a while).
+        QSet<int> faltam;
+        for (const Linha &l : linhas)
+            faltam.insert(l.sequencia);
+        QDeadlineTimer limite(60000);
+        qsizetype vistos = 0;
+        while (!faltam.isEmpty() && !limite.hasExpired()) {
+            const QList<QByteArray> trabalhos = cups.trabalhos();
+            for (; vistos < trabalhos.size(); ++vistos)
+                faltam.remove(sequencia(trabalhos[vistos]));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
-        if (!chegaram)
-            divergencia(QStringLiteral("%1 etiquetas na impressora para %2 registros").arg(cups.trabalhos().size()).arg(r.registros));
+        QMap<int, QList<QByteArray>> etiquetas;
+        QDir().mkpath(pasta + QStringLiteral("/etiquetas"));
+        int n = 0;
+        for (const QByteArray &trabalho : cups.trabalhos()) {
+            QFile arquivo(pasta + QStringLiteral("/etiquetas/%1.zpl").arg(++n, 6, 10, QLatin1Char('0')));
+            if (arquivo.open(QIODevice::WriteOnly))
+                arquivo.write(trabalho);
+            etiquetas[sequencia(trabalho)] << trabalho;
+        }
         int sobra = 0;
+        int reenviadas = 0;
         for (const Linha &l : linhas) {
-            const QStringList e = etiquetas.take(l.sequencia);
+            const QList<QByteArray> e = etiquetas.take(l.sequencia);
+            QStringList brincos;
+            for (const QByteArray &trabalho : e) {
+                const auto m = reBrinco.match(QString::fromUtf8(trabalho));
+                brincos << (m.hasMatch() ? m.captured(1).trimmed() : QString());
+            }
             if (e.isEmpty())
                 divergencia(QStringLiteral("seq %1 (%2): nenhuma etiqueta").arg(l.sequencia).arg(l.brinco));
-            else if (!e.contains(l.brinco))
-                divergencia(QStringLiteral("seq %1: etiqueta de %2, registro de %3").arg(l.sequencia).arg(e.join(u','), l.brinco));
-            sobra += int(e.size()) - 1;
+            else if (!brincos.contains(l.brinco))
+                divergencia(QStringLiteral("seq %1: etiqueta de %2, registro de %3").arg(l.sequencia).arg(brincos.join(u','), l.brinco));
+            // The spooler sends a job again, byte for byte, when its queue stopped while sending it.
+            for (qsizetype i = 1; i < e.size(); ++i) {
+                if (e[i] == e[0])
+                    ++reenviadas;
+                else
+                    ++sobra;
+            }
         }
-        for (const QStringList &e : std::as_const(etiquetas))
+        for (const QList<QByteArray> &e : std::as_const(etiquetas))
             sobra += int(e.size());
-        // a label printed by an attempt that then failed is the only extra one allowed
+        // a label printed by an attempt that then failed is the only other extra one allowed
         if (sobra > tentativasFalhas)
             divergencia(QStringLiteral("%1 etiquetas a mais (tentativas falhas: %2)").arg(sobra).arg(tentativasFalhas));
+        int paradas = 0;
+        for (const FalhaAgendada &f : cenario.falhas)
+            paradas += f.tipo == Falha::ImpressoraParada;
+        if (reenviadas > paradas)
+            divergencia(QStringLiteral("%1 etiquetas repetidas pelo spooler, com %2 paradas da fila").arg(reenviadas).arg(paradas));
+        else if (reenviadas > 0)
+            r.repetidos << QStringLiteral("%1 etiqueta(s) reenviada(s) pelo spooler depois da parada da fila").arg(reenviadas);
     }
     // One successful correlation per registration at the service.
     {

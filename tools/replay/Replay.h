@@ -41,6 +41,7 @@ struct Resultado
     int repeticoes = 0;         // animals an operator had to read again
     int divergencias = 0;
     QStringList detalhes;       // one line per mismatch or fault not survived
+    QStringList repetidos;      // one line per animal read again: what the station showed
     QList<LatenciaEstacao> latencias;
     double segundos = 0;
     QString tabela() const;
