@@ -185,8 +185,8 @@ void TNumEdit::keyPressEvent(QKeyEvent *evento)
     const bool controle = c == u'\b' || c == copiar || c == recortar || c == colar;
     if (!digito && !controle && c != u'-' && c != separador)
         return recusa();
-    // The minus sign stays first.
-    if (c != u'-' && cursorPosition() == 0 && !hasSelectedText() && Value() < 0)
+    // The minus sign stays first, also while nothing follows it yet.
+    if (c != u'-' && cursorPosition() == 0 && !hasSelectedText() && text().startsWith(u'-'))
         return recusa();
     if (c == separador && m_decimals == 0)
         return recusa();

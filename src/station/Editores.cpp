@@ -84,6 +84,8 @@ void TF_PontoControleRastreabilidade1::vigiaTeclasEditores()
     // A changed text is no longer the accepted one.
     connect(edtBrinco, &QLineEdit::textChanged, this, [this] { operacaoTela.leuBrinco = false; });
     connect(edtCracha, &QLineEdit::textChanged, this, [this] { operacaoTela.leuCracha = false; });
+    // The sex shown is the animal's, also when it was pasted, dropped or erased rather than typed.
+    connect(edtSexo, &QLineEdit::textEdited, this, [this](const QString &texto) { RegistroAbate.sexo.value = texto; });
 }
 
 QString *TF_PontoControleRastreabilidade1::pesquisaDaLista(QWidget *lista)

@@ -42,6 +42,19 @@ public:
         return Acceptable;
     }
 };
+
+// The sex field's letters in upper case, however they arrive: a pasted "m" is the "M" a typed one gives.
+class LetraSexo : public QRegularExpressionValidator
+{
+public:
+    explicit LetraSexo(QObject *dono) : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[FM]?")), dono) {}
+    State validate(QString &texto, int &posicao) const override
+    {
+        texto = texto.toUpper();
+        return QRegularExpressionValidator::validate(texto, posicao);
+    }
+};
+
 constexpr int LarguraQuadro = 1194 - LarguraPrincipal;
 
 QFont fonte(int pontos, bool negrito = true, const QString &familia = QStringLiteral("Arial"))
@@ -402,7 +415,7 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
     edtIdade->setAlignment(Qt::AlignCenter);
     // The sex and age fields take only their characters: no paste menu, and text pasted or dropped
     // anyway obeys the same letters as typed keys.
-    edtSexo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[FM]?")), edtSexo));
+    edtSexo->setValidator(new LetraSexo(edtSexo));
     edtIdade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^A-Za-z]*")), edtIdade));
     for (QLineEdit *campo : {edtSexo, edtIdade})
         campo->setContextMenuPolicy(Qt::NoContextMenu);

@@ -120,7 +120,7 @@ void TstNumEdit::teclas_data()
     QTest::addColumn<int>("decimais");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("cursor"); // -1: all selected
-    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("digitado"); // "⇤" Home, "←" Left, "⌦" Delete, anything else typed
     QTest::addColumn<QString>("resultado");
     QTest::addColumn<int>("cursorFinal");
     QTest::addColumn<int>("bipes");
@@ -143,6 +143,13 @@ void TstNumEdit::teclas_data()
     QTest::newRow("retrocesso nos decimais") << brasil << 2 << "12,34" << 5 << "\b" << "12,3" << 4 << 0;
     QTest::newRow("letra recusada") << brasil << 2 << "12" << 2 << "a" << "12" << 2 << 1;
     QTest::newRow("negativo digitado do zero") << brasil << 2 << "" << 0 << "-7,5" << "-7,5" << 4 << 0;
+    // "-" over the whole text, then the caret before it: nothing goes in front of the sign
+    QTest::newRow("menos sobre tudo, depois dígito") << brasil << 0 << "5" << -1 << "-3" << "-3" << 2 << 0;
+    QTest::newRow("menos sobre tudo, Home, dígito") << brasil << 0 << "5" << -1 << "-⇤3" << "-" << 0 << 1;
+    QTest::newRow("menos sobre tudo, seta, dígitos") << brasil << 2 << "5,00" << -1 << "-←35" << "-" << 0 << 2;
+    QTest::newRow("menos sobre tudo, Home, vírgula") << brasil << 2 << "5" << -1 << "-⇤," << "-" << 0 << 1;
+    QTest::newRow("Delete apaga o sinal") << brasil << 2 << "-25" << 0 << "⌦" << "25" << 0 << 0;
+    QTest::newRow("Delete apaga o separador") << brasil << 2 << "1,5" << 1 << "⌦" << "15" << 1 << 0;
 }
 
 void TstNumEdit::teclas()
@@ -167,7 +174,16 @@ void TstNumEdit::teclas()
         j.edit->setCursorPosition(cursor);
 
     CapturaBipes captura;
-    QTest::keyClicks(j.edit, digitado);
+    for (const QChar c : digitado) {
+        if (c == u'⇤')
+            QTest::keyClick(j.edit, Qt::Key_Home);
+        else if (c == u'←')
+            QTest::keyClick(j.edit, Qt::Key_Left);
+        else if (c == u'⌦')
+            QTest::keyClick(j.edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(j.edit, QString(c));
+    }
 
     QCOMPARE(j.edit->text(), resultado);
     QCOMPARE(j.edit->cursorPosition(), cursorFinal);

@@ -3,8 +3,9 @@
 // order: never a second registration inside the first, never the next animal's RFID tag on this
 // one. A slaughter sequence taken by another workstation at the same instant is retried with the
 // next one, each attempt a clean transaction; when every attempt loses, the main line says the
-// animal was not registered. Company 2 (schedule lot 12, badge read here), readers on
-// pseudo-terminals.
+// animal was not registered. A box that comes up inside the confirmation (company 5 prints the
+// label there) holds that input too, until it is answered. Company 2 (schedule lot 12, badge read
+// here), readers on pseudo-terminals.
 #include "EstacaoTeste.h"
 
 #include "database/Global_Library.h"
@@ -14,6 +15,8 @@
 #include "station/dados/Registro.h"
 #include "support/CaixasRoteiro.h"
 #include "support/Pty.h"
+#include "support/RespondeModal.h"
+#include "support/ServidorCups.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void init();
     void entradaDuranteConfirmacao_data();
     void entradaDuranteConfirmacao();
+    void entradaDuranteCaixaNaConfirmacao();
     void sequenciaTomadaPorOutraEstacao_data();
     void sequenciaTomadaPorOutraEstacao();
 
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<Pty> m_codigoBarras;
     std::unique_ptr<Pty> m_rfid;
     std::unique_ptr<EstacaoTeste> m_f;
+    ServidorCups m_cups;
 };
 
 void TstEstacaoConcorrencia::initTestCase()
@@ -81,6 +86,7 @@ void TstEstacaoConcorrencia::initTestCase()
     m_codigoBarras = std::make_unique<Pty>();
     m_rfid = std::make_unique<Pty>();
     QVERIFY(m_codigoBarras->valido() && m_rfid->valido());
+    QVERIFY2(m_cups.inicia(), qPrintable(m_cups.erro()));
     g_codigoBarras = m_codigoBarras.get();
     g_rfid = m_rfid.get();
     m_f = std::make_unique<EstacaoTeste>(QStringLiteral("estacao_concorrencia"));
@@ -90,7 +96,7 @@ void TstEstacaoConcorrencia::initTestCase()
                       "string_inicio_leitor = E'\\x02', string_fim_leitor = E'\\r', terminal_sem_porta_serial = 0, "
                       "ativa_leitor_2 = 1, porta_leitor_2 = '%2', tipo_leitor_2 = 'S', "
                       "string_inicio_leitor_2 = NULL, string_fim_leitor_2 = E'\\r' "
-                      "WHERE estacao = 'ESTACAO-DEMO' AND codigo_empresa = 2")
+                      "WHERE estacao = 'ESTACAO-DEMO' AND codigo_empresa IN (2, 5)")
                       .arg(m_codigoBarras->caminho(), m_rfid->caminho()));
 
     // The other workstation: while this station inserts its registration, another session takes
@@ -200,6 +206,64 @@ void TstEstacaoConcorrencia::entradaDuranteConfirmacao()
              brincoDemo + u'/' + tagDemo);
     QCOMPARE(e->RegistroAbate.tagRFID.toString(), tagSeguinte);
     QCOMPARE(e->Q_SequenciaGerada->rowCount(), 1);
+}
+
+// A notice inside the confirmation (the label's layout has lost its statement) runs an event loop
+// of its own. A second F12, a "900000" read and the next animal's RFID tag that come while it is
+// up wait for it; the layout is mended meanwhile, so after the notice the attempt is undone and
+// the queued F12 registers the animal once, with its own tag.
+void TstEstacaoConcorrencia::entradaDuranteCaixaNaConfirmacao()
+{
+    const QString brinco = QStringLiteral("1052300313131317"); // lot 70 of company 5
+    BancoTeste &banco = m_f->banco();
+    banco.executa(QStringLiteral("CREATE TABLE public.tst_sql_layout AS SELECT id_layout_exp, sql FROM vorta_ven.layout_exp"));
+    banco.executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET sql = NULL WHERE id_layout_exp = 1"));
+    TF_PontoControleRastreabilidade1 *e = m_f->abre(5);
+    QVERIFY(e->ComPort->conectado() && e->ComPortRFID->conectado());
+    m_f->escolheLoteNoDialogo(70);
+    QVERIFY(m_codigoBarras->envia("\x02" + brinco.toLatin1() + '\r'));
+    QVERIFY(m_rfid->envia(tagDemo.toLatin1() + '\r'));
+    QVERIFY(m_codigoBarras->esperaLeitura() && m_rfid->esperaLeitura());
+    QVERIFY(e->operacaoTela.leuBrinco);
+    QCOMPARE(e->RegistroAbate.tagRFID.toString(), tagDemo);
+
+    QString aviso;
+    int registrosDuranteCaixa = -1;
+    QString tagDuranteCaixa;
+    RespondeModal resposta([&](QWidget *caixa) {
+        if (auto *texto = caixa->findChild<QLabel *>(QStringLiteral("lblAviso")))
+            aviso = texto->text();
+        posta(e, new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier));
+        posta(e, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier));
+        QVERIFY(m_codigoBarras->envia(QByteArray("\x02" "900000\r")));
+        QVERIFY(m_rfid->envia(tagProximo.toLatin1() + '\r'));
+        QVERIFY(m_codigoBarras->esperaLeitura() && m_rfid->esperaLeitura());
+        QTest::qWait(50);
+        registrosDuranteCaixa = registros();
+        tagDuranteCaixa = e->RegistroAbate.tagRFID.toString();
+        banco.executa(QStringLiteral("UPDATE vorta_ven.layout_exp l SET sql = c.sql FROM public.tst_sql_layout c "
+                                     "WHERE l.id_layout_exp = c.id_layout_exp"));
+        QTest::mouseClick(caixa->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    m_f->tecla(Qt::Key_F12);
+    QVERIFY(resposta.respondeu());
+    QVERIFY(!resposta.expirou());
+    QVERIFY2(aviso.startsWith(QStringLiteral("É necessário informar o SQL para o Layout 1")), qPrintable(aviso));
+    // nothing of what came ran inside the box
+    QCOMPARE(registrosDuranteCaixa, 0);
+    QCOMPARE(tagDuranteCaixa, tagDemo);
+
+    // afterwards, in order: F12 registers this animal, "900000" finds no ear tag, the tag is the next animal's
+    QTRY_COMPARE(e->RegistroAbate.tagRFID.toString(), tagProximo);
+    QVERIFY(!e->Confirmando());
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("Informe o BRINCO para poder CONFIRMAR!"));
+    QCOMPARE(registros(), 1);
+    QCOMPARE(banco.valor(QStringLiteral("SELECT numero_brinco || '/' || tag_rfid FROM vorta_pec.registro_abate "
+                                        "WHERE data_abate >= current_date"))
+                 .toString(),
+             brinco + u'/' + tagDemo);
+    QVERIFY(m_cups.esperaTrabalhos(1));
+    QVERIFY(QString::fromUtf8(m_cups.trabalhos().at(0)).contains(QStringLiteral("Brinco: ") + brinco));
 }
 
 // ---- A sequence taken by another workstation ------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void brincoDigitadoAposF2Repetido();
     void teclasDeSexoEIdade_data();
     void teclasDeSexoEIdade();
+    void sexoQueNaoFoiDigitado_data();
+    void sexoQueNaoFoiDigitado();
     void coresDasMensagens();
     void ultimaCabecaDoLote();
     void caracteresDeControle_data();
@@ -200,6 +203,60 @@ void TstEstacaoOperador::teclasDeSexoEIdade()
     edicao->selectAll();
     edicao->paste();
     QCOMPARE(edicao->text(), esperado);
+}
+
+// Text that reaches the sex field without being typed (pasted from the clipboard or the mouse
+// selection, dropped, from an input method) passes the same letters and is the record's sex too.
+void TstEstacaoOperador::sexoQueNaoFoiDigitado_data()
+{
+    QTest::addColumn<QString>("meio");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado"); // in the field and in the record
+
+    QTest::newRow("colado") << "colar" << "M" << "M";
+    QTest::newRow("colado minúsculo") << "colar" << "m" << "M";
+    QTest::newRow("colado recusado") << "colar" << "x" << "";
+    // what a middle click pastes from the mouse selection
+    QTest::newRow("seleção do mouse") << "inserir" << "F" << "F";
+    QTest::newRow("solto") << "soltar" << "M" << "M";
+    QTest::newRow("solto, só cabe uma letra") << "soltar" << "FM" << "F";
+    QTest::newRow("método de entrada") << "metodo" << "m" << "M";
+}
+
+void TstEstacaoOperador::sexoQueNaoFoiDigitado()
+{
+    QFETCH(QString, meio);
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    CaixasRoteiro caixas;
+    TF_PontoControleRastreabilidade1 *e = m_f->abre(2);
+    EstacaoTeste::animalPronto(e);
+    m_f->tecla(Qt::Key_F5); // "M" becomes "F"
+    QCOMPARE(QApplication::focusWidget(), e->edtSexo);
+    m_f->tecla(Qt::Key_Backspace); // erased: no sex in the field nor in the record
+    QCOMPARE(e->edtSexo->text(), QString());
+    QCOMPARE(e->RegistroAbate.sexo.value.toString(), QString());
+
+    if (meio == u"colar") {
+        QGuiApplication::clipboard()->setText(texto);
+        e->edtSexo->paste();
+    } else if (meio == u"inserir") {
+        e->edtSexo->insert(texto);
+    } else if (meio == u"soltar") {
+        QMimeData dados;
+        dados.setText(texto);
+        const QPoint centro = e->edtSexo->rect().center();
+        QDragEnterEvent entra(centro, Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e->edtSexo, &entra); // the drop goes where the drag was taken
+        QDropEvent solto(QPointF(centro), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e->edtSexo, &solto);
+    } else {
+        QInputMethodEvent entrada;
+        entrada.setCommitString(texto);
+        QApplication::sendEvent(e->edtSexo, &entrada);
+    }
+    QCOMPARE(e->edtSexo->text(), esperado);
+    QCOMPARE(e->RegistroAbate.sexo.value.toString(), esperado);
 }
 
 // Each message has its own colour: information white even after a refusal, a refusal red even
