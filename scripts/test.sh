@@ -20,6 +20,7 @@ trap 'bash "$raiz/scripts/db.sh" stop "$build/pg"' EXIT
 bash "$raiz/scripts/db.sh" start "$build/pg" "$PCR_PG_PORTA"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
+echo "== build and tests: $SECONDS s =="
 [ "$sanitiza" != 0 ] || exit 0
 
 # The second build: every program of ours instrumented, benchmarks left out; unoptimised, which
@@ -42,3 +43,4 @@ echo "== the tests again, under the sanitizers =="
 cd "$san"
 # The scripts' own test runs no program of ours: once is enough.
 ctest --output-on-failure -j"$(nproc)" -E '^tst_primeira_execucao$' "$@"
+echo "== sanitizers' build and tests: $SECONDS s in all =="

@@ -88,10 +88,17 @@ void AplicacaoBiblioteca::inicia()
     F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report();
     DefineFormatoDataCurta(QStringLiteral("dd/MM/yyyy"));
-    // A host may end without LibExit and without unloading the library. Exit handlers run in the
-    // reverse order of their registration and before the library's own destructor, so one
-    // registered now releases what was just made while the parts of Qt it uses still exist; on
-    // unloading it runs first as well.
+    encerraNaSaida();
+}
+
+void AplicacaoBiblioteca::encerraNaSaida()
+{
+    // A host may end without LibExit and without unloading the library. Exit handlers, and the
+    // objects Qt makes on first use (the SQL driver's, the widgets'), go in the reverse order of
+    // their registration, so the release registered again after each export (see Exportacoes.cpp)
+    // runs while everything that export used still exists: the session's statements are released
+    // on their connection, not left behind. Later calls find nothing left; on unloading, the
+    // registrations run first as well.
     std::atexit(&AplicacaoBiblioteca::encerra);
 }
 

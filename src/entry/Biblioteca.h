@@ -17,6 +17,8 @@ public:
     static AplicacaoBiblioteca &instancia();
     static void inicia();   // start-up, run by the first export
     static void encerra();  // unload: destroys what is left
+    // Registers encerra to run at process exit before anything Qt has made so far is destroyed.
+    static void encerraNaSaida();
 
     void DBSyncXE(const QString &textoConexao);
     void SetEmpresa(double empresa);

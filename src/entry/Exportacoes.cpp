@@ -7,15 +7,29 @@
 // Errors are not caught here: they reach the host as exceptions (std::exception, with the
 // message in what()).
 
+namespace {
+// On every way out of an export, whatever Qt made during it is released after the library.
+struct EncerraDepois
+{
+    ~EncerraDepois() { AplicacaoBiblioteca::encerraNaSaida(); }
+};
+} // namespace
+
 void DBSyncXE(void *, void *, const char *textoConexao)
 {
+    const EncerraDepois depois;
     AplicacaoBiblioteca::instancia().DBSyncXE(QString::fromLocal8Bit(textoConexao ? textoConexao : ""));
 }
 
-void SetEmpresa(double empresa) { AplicacaoBiblioteca::instancia().SetEmpresa(empresa); }
+void SetEmpresa(double empresa)
+{
+    const EncerraDepois depois;
+    AplicacaoBiblioteca::instancia().SetEmpresa(empresa);
+}
 
 void Ex_F_PontoControleRastreabilidade1(void *, unsigned int modal)
 {
+    const EncerraDepois depois;
     AplicacaoBiblioteca::instancia().ExibeEstacao((modal & 0xFFu) != 0);
 }
 
