@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const char *const kTipos[] = {"documento", "nao_encontrado", "pre_abate", "sexo_curral", "sb", "sb_ex", "nr"};
+const char *const kTipos[] = {"documento", "nao_encontrado", "pre_abate", "sexo_curral", "sb", "sb_ex", "nr", "sisbov_ambiguo"};
 const char *const kFalhas[] = {"ruido", "pacote_dividido", "servico_lento", "servico_erro",
                                "impressora_parada", "sessao_morta", "corrida_sequencia"};
 
@@ -50,6 +50,7 @@ void aplicaRegras(Animal &a, int destino)
     a.sexo = QStringLiteral("M");
     switch (a.tipo) {
     case Tipo::Documento:
+    case Tipo::SisbovAmbiguo:
         a.resultado = QStringLiteral("EX");
         break;
     case Tipo::NaoEncontrado:
@@ -116,7 +117,8 @@ Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
             Animal a;
             a.lote = i;
             const int sorte = uniforme(0, 99);
-            a.tipo = sorte < 62   ? Tipo::Documento
+            a.tipo = sorte < 59   ? Tipo::Documento
+                     : sorte < 62 ? Tipo::SisbovAmbiguo
                      : sorte < 70 ? Tipo::NaoEncontrado
                      : sorte < 77 ? Tipo::PreAbate
                      : sorte < 84 ? Tipo::SexoCurral
@@ -124,12 +126,20 @@ Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
                      : sorte < 95 ? Tipo::SemBrincoEx
                                   : Tipo::NaoRastreado;
             const QString numero = QStringLiteral("%1").arg(serie + 1, 12, 10, QLatin1Char('0'));
+            // A document number keeps its SISBOV digits at 10 to 15, one set per animal of the day.
+            const QString sisbov = QStringLiteral("%1").arg((serie + 1) % 1000000, 6, 10, QLatin1Char('0'));
+            const QString documento = QStringLiteral("1058%1%2").arg(i % 100000, 5, 10, QLatin1Char('0')).arg(sisbov) + u'7';
             switch (a.tipo) {
             case Tipo::Documento:
             case Tipo::PreAbate:
             case Tipo::SexoCurral:
-                a.numeroDia = QStringLiteral("1058") + numero;
+                a.numeroDia = documento;
                 a.leitura = a.brinco = a.numeroDia;
+                break;
+            case Tipo::SisbovAmbiguo:
+                a.numeroDia = a.brinco = documento;
+                a.leitura = sisbov;
+                a.gemeo = QStringLiteral("1059%1%2").arg(i % 100000, 5, 10, QLatin1Char('0')).arg(sisbov) + u'3';
                 break;
             case Tipo::NaoEncontrado:
                 a.leitura = a.brinco = QStringLiteral("1057") + numero;
@@ -227,6 +237,7 @@ Json Cenario::json() const
         for (const QString &c : a.codigos)
             codigos.push_back(s(c));
         j["animais"].push_back({{"lote", a.lote}, {"tipo", kTipos[int(a.tipo)]}, {"numero_dia", s(a.numeroDia)},
+                                {"gemeo", s(a.gemeo)},
                                 {"leitura", s(a.leitura)}, {"rfid", s(a.rfid)}, {"codigos", codigos},
                                 {"motivo_manual", s(a.motivoManual)}, {"brinco", s(a.brinco)},
                                 {"resultado", s(a.resultado)}, {"sexo", s(a.sexo)}, {"historico", h}});
@@ -251,6 +262,7 @@ Cenario Cenario::deJson(const Json &j)
         a.lote = x.at("lote").get<int>();
         a.tipo = porNome<Tipo>(kTipos, x.at("tipo").get<std::string>());
         a.numeroDia = q(x.at("numero_dia").get<std::string>());
+        a.gemeo = q(x.value("gemeo", std::string()));
         a.leitura = q(x.at("leitura").get<std::string>());
         a.rfid = q(x.at("rfid").get<std::string>());
         for (const Json &cod : x.at("codigos"))
@@ -322,6 +334,7 @@ QString Cenario::carrega(QSqlDatabase &banco) const
         }
         int idDia = 700000;
         int idAnomalia = 700000;
+        int idGemeo = 900000;
         for (const Animal &a : animais) {
             if (a.numeroDia.isEmpty())
                 continue;
@@ -337,6 +350,13 @@ QString Cenario::carrega(QSqlDatabase &banco) const
                                         "motivo_desclassificacao, resultado_classificacao, ponto_controle, data) "
                                         "VALUES (?, ?, ?, 'NE', 'CUR', current_date - 1)"),
                          {++idAnomalia, idDia, QString::fromLatin1(motivo)});
+            if (!a.gemeo.isEmpty()) {
+                // the twin waits in the next lot of the day, never slaughtered
+                const Lote &outro = lotes[(a.lote + 1) % lotes.size()];
+                exec(QStringLiteral("INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, data_nascimento, "
+                                    "id_raca, desclassificado) VALUES (?, ?, ?, 'M', 30, NULL, 1, 0)"),
+                     {++idGemeo, a.gemeo, outro.id});
+            }
             if (a.tipo == Tipo::SexoCurral)
                 exec(QStringLiteral("INSERT INTO vorta_pec.registro_curral (id_registro_curral, id_lote_abate, id_dia, sexo, "
                                     "id_idade, id_raca, data) VALUES (?, ?, ?, 'M', 3, 1, current_date - 1)"),

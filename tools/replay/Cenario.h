@@ -27,6 +27,8 @@ enum class Tipo {
     SemBrinco,     // the SB pseudo-identifier
     SemBrincoEx,   // SB-EX
     NaoRastreado,  // NR
+    SisbovAmbiguo, // its six SISBOV digits shared with a document of another lot of the day:
+                   // read first, refused with a notice, then read whole
 };
 
 struct Historico
@@ -54,6 +56,7 @@ struct Animal
     int lote = 0; // index into Cenario::lotes
     Tipo tipo = Tipo::Documento;
     QString numeroDia;       // the document's number (empty when there is none)
+    QString gemeo;           // another lot's document with the same SISBOV digits, or empty
     QString leitura;         // what the bar-code reader sends as the ear tag
     QString rfid;            // what the RFID reader sends first, or empty
     QStringList codigos;     // reader codes after the ear tag (sex, age, manual reason)

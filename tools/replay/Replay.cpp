@@ -370,12 +370,24 @@ private:
             QByteArray brinco = quadro(a.leitura);
             if (falha && c.tentativas == 1 && !segunda) {
                 if (falha->tipo == Falha::Ruido)
-                    rajada += QByteArray("#\x15ru\xEDdo\x7F");
+                    rajada += QByteArray("#\x15ru" "\xED" "do\x7F");
                 if (falha->tipo == Falha::PacoteDividido) {
                     m_codigoBarras.envia(rajada + brinco.left(brinco.size() / 2));
                     QThread::msleep(40);
                     brinco = brinco.mid(brinco.size() / 2);
                 }
+            }
+            if (a.tipo == Tipo::SisbovAmbiguo) {
+                // the six digits first: the station refuses them with its notice, the operator
+                // closes it and reads the whole number
+                m_codigoBarras.envia(rajada + brinco);
+                rajada.clear();
+                if (esperaModal(QStringLiteral("F_Aviso"), 10000))
+                    fechaCaixa();
+                else if (c.tentativas == 1)
+                    m_erros << QStringLiteral("%1: %2 lido pelo SISBOV sem o aviso de número repetido (%3)")
+                                   .arg(nome(), a.brinco, controle(QStringLiteral("texto lblMensagem")));
+                brinco = quadro(a.numeroDia);
             }
             rajada += brinco;
             for (const QString &codigo : a.codigos)
