@@ -54,8 +54,9 @@ if [ ! -f "$dir/data/PG_VERSION" ]; then
        -E UTF8 --locale=C.UTF-8 -N >/dev/null
 fi
 if ! como "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+  # pg_ctl hands -o to a shell: the socket folder is quoted for it (a clone may sit in a path with spaces)
   como "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o \
-    "-p $porta -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c timezone=$fuso" start >/dev/null
+    "-p $porta -k $(printf '%q' "$dir/sock") -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c timezone=$fuso" start >/dev/null
 fi
 
 psql_su() { PGOPTIONS="-c client_min_messages=warning" como psql -X -q -v ON_ERROR_STOP=1 -h "$dir/sock" -p "$porta" -U postgres "$@"; }
