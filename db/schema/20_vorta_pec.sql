@@ -404,6 +404,12 @@ CREATE UNIQUE INDEX registro_abate_rfid ON vorta_pec.registro_abate (id_lote_aba
 -- Day and company: next sequence, generated-sequences grid, second copy and last label.
 CREATE INDEX registro_abate_data_empresa ON vorta_pec.registro_abate (data_abate, codigo_empresa, sequencia_abate);
 CREATE INDEX registro_abate_data_seq ON vorta_pec.registro_abate (data_abate, sequencia_abate);
+-- The day's highest sequence of a company and of every company, the day matched as
+-- TRUNC(DATA_ABATE) = day: the MAX reads one entry however large the day (a range on DATA_ABATE
+-- would read every entry of the day). orafce's trunc(timestamp) is immutable, as Oracle's is.
+CREATE INDEX registro_abate_dia_empresa
+  ON vorta_pec.registro_abate (oracle.trunc(data_abate), codigo_empresa, sequencia_abate);
+CREATE INDEX registro_abate_dia_seq ON vorta_pec.registro_abate (oracle.trunc(data_abate), sequencia_abate);
 -- Lot: its registrations (counts, per-lot sequence, sexes registered) and per date.
 CREATE INDEX registro_abate_lote ON vorta_pec.registro_abate (id_lote_abate, sequencia_abate);
 CREATE INDEX registro_abate_lote_data ON vorta_pec.registro_abate (id_lote_abate, data_abate);

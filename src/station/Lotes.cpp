@@ -35,13 +35,29 @@ std::optional<LinhaLote> primeiraLinhaLote(Consulta &q)
 
 bool naoZero(const QVariant &v) { return !variante::nulo(v) && !variante::iguais(v, 0); }
 
+// The day's highest sequence (0 when none), of one company or, with no company parameter, of
+// every company. The day is matched as TRUNC(DATA_ABATE) = :dia, the expression the indexes
+// registro_abate_dia_empresa and registro_abate_dia_seq begin with, so the MAX reads one index
+// entry however many registrations the day holds (a range on DATA_ABATE reads them all, and kept
+// beside the TRUNC it draws the server's generic plan back to the range). Two texts rather than
+// "(:EMPRESA = 0 OR ...)": a plan made once for both forms reads the whole day.
+QString maiorSequenciaDoDia(const QString &dia, const QString &empresa)
+{
+    QString sql = QStringLiteral("(SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) FROM VORTA_PEC.REGISTRO_ABATE R"
+                                 " WHERE TRUNC(R.DATA_ABATE) = :")
+                  + dia;
+    if (!empresa.isEmpty())
+        sql += QStringLiteral(" AND R.CODIGO_EMPRESA = :") + empresa;
+    return sql + u')';
+}
+
 } // namespace
 
 // The statements. Heads of a lot are the sum of its pens' allotments; the window of a lot in
 // the day's schedule is [running total of heads - its heads + 1, running total], the running
 // total taken in schedule order (ties by lot number, then lot id, so that every station cuts
-// the same windows). Registrations are reached through the indexes on (date, company,
-// sequence), (date, sequence), (lot, sequence) and (lot, date).
+// the same windows). Registrations are reached through the indexes on (day, company,
+// sequence), (day, sequence), (lot, sequence) and (lot, date).
 namespace InstrucoesLotes {
 
 QString Q_PesquisaLote()
@@ -97,8 +113,9 @@ QString Q_PesquisaLote()
 }
 
 // The windows are cut from the cheap columns of every lot of the day; destination, sexes and
-// registrations are read for the matching lot only.
-QString Q_LoteAbateAutomaticoEscala()
+// registrations are read for the matching lot only (the lot's count reads its own registrations
+// of the day through registro_abate_lote_data, however large the day).
+QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
 {
     return QStringLiteral(R"(SELECT X.ID_ORDEM_COMPRA_GADO,
        X.ID_LOTE_ABATE,
@@ -138,10 +155,8 @@ QString Q_LoteAbateAutomaticoEscala()
           FROM (SELECT Q.*,
                        SUM(Q.QUANTIDADE_CABECAS) OVER (ORDER BY Q.SEQUENCIA_LOTE, Q.NUMERO_LOTE, Q.ID_LOTE_ABATE
                                                        ROWS UNBOUNDED PRECEDING) MAXIMA_SEQ_LOTE,
-                       (SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) + 1
-                          FROM VORTA_PEC.REGISTRO_ABATE R
-                         WHERE R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM
-                           AND (:EMPRESA_SEQUENCIA = 0 OR R.CODIGO_EMPRESA = :EMPRESA_SEQUENCIA)) SEQUENCIA_LIDA
+                       )") + maiorSequenciaDoDia(QStringLiteral("DATA_ABATE"), porEmpresa ? QStringLiteral("EMPRESA_SEQUENCIA") : QString())
+           + QStringLiteral(R"( + 1 SEQUENCIA_LIDA
                   FROM (SELECT O.ID_ORDEM_COMPRA_GADO,
                                L.ID_LOTE_ABATE,
                                L.NUMERO_LOTE,
@@ -263,13 +278,11 @@ QString Q_SeqLote()
  WHERE X.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
 }
 
-// CODIGO_EMPRESA 0 counts every company's registrations.
-QString Q_SeqGlobal()
+QString Q_SeqGlobal(bool porEmpresa)
 {
-    return QStringLiteral(R"(SELECT NVL(MAX(R.SEQUENCIA_ABATE), 0) SEQUENCIA_ABATE
-  FROM VORTA_PEC.REGISTRO_ABATE R
- WHERE R.DATA_ABATE >= :DATA AND R.DATA_ABATE < :DATA_FIM
-   AND (:CODIGO_EMPRESA = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA))");
+    return QStringLiteral("SELECT ")
+           + maiorSequenciaDoDia(QStringLiteral("DATA"), porEmpresa ? QStringLiteral("CODIGO_EMPRESA") : QString())
+           + QStringLiteral(" SEQUENCIA_ABATE FROM DUAL");
 }
 
 // Plain joins, no sub-select per row: the registrations above a given id come through the
@@ -364,7 +377,7 @@ std::optional<LinhaLote> LoteDaEscala(const QVariant &empresa, const QDate &data
                                       const QVariant &empresaSequencia)
 {
     Consulta q(ConexaoGlobal());
-    q.setSql(InstrucoesLotes::Q_LoteAbateAutomaticoEscala());
+    q.setSql(InstrucoesLotes::Q_LoteAbateAutomaticoEscala(!variante::iguais(empresaSequencia, 0)));
     q.parametro(QStringLiteral("EMPRESA"), empresa, TipoParametro::Texto);
     q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.parametro(QStringLiteral("EMPRESA_SEQUENCIA"), empresaSequencia, TipoParametro::Float);
@@ -444,9 +457,10 @@ QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataA
             return lida.toLongLong() + 1;
         return q.campo(QStringLiteral("MINIMA_SEQ")).toLongLong();
     }
-    q.setSql(InstrucoesLotes::Q_SeqGlobal());
+    const QVariant empresa = EmpresaDaNumeracao(parametros);
+    q.setSql(InstrucoesLotes::Q_SeqGlobal(!variante::iguais(empresa, 0)));
     q.parametroDia(QStringLiteral("DATA"), dataAbate);
-    q.parametro(QStringLiteral("CODIGO_EMPRESA"), EmpresaDaNumeracao(parametros), TipoParametro::Float);
+    q.parametro(QStringLiteral("CODIGO_EMPRESA"), empresa, TipoParametro::Float);
     q.abre();
     if (q.eof())
         return qlonglong(1);

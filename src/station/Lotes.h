@@ -103,11 +103,13 @@ QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const Q
 // them (the benchmark prints their plans).
 namespace InstrucoesLotes {
 QString Q_PesquisaLote();
-QString Q_LoteAbateAutomaticoEscala();
+// porEmpresa: the day's sequences of one company (:EMPRESA_SEQUENCIA), otherwise of every company.
+QString Q_LoteAbateAutomaticoEscala(bool porEmpresa);
 QString Q_LoteAbate();
 QString Q_SiglaRastreabilidade();
 QString Q_Gta();
 QString Q_SeqLote();
-QString Q_SeqGlobal();
+// porEmpresa: the day's sequences of one company (:CODIGO_EMPRESA), otherwise of every company.
+QString Q_SeqGlobal(bool porEmpresa);
 QString Q_SequenciaGerada();
 } // namespace InstrucoesLotes

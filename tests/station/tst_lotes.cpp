@@ -1,9 +1,15 @@
+#include "database/AdaptadorSql.h"
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
 #include "station/Lotes.h"
 #include "support/BancoTeste.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -89,6 +95,29 @@ private:
     static inline int s_id = 1000000;
 };
 
+// What a plan read from REGISTRO_ABATE: its rows returned or thrown away, over every loop, and
+// the scans of it that used no index.
+struct LeituraRegistros
+{
+    double linhas = 0;
+    QStringList semIndice;
+};
+
+void somaLeituras(const QJsonObject &no, LeituraRegistros &leitura)
+{
+    if (no.value(QStringLiteral("Relation Name")).toString() == QLatin1String("registro_abate")) {
+        leitura.linhas += no.value(QStringLiteral("Actual Loops")).toDouble()
+                          * (no.value(QStringLiteral("Actual Rows")).toDouble()
+                             + no.value(QStringLiteral("Rows Removed by Filter")).toDouble()
+                             + no.value(QStringLiteral("Rows Removed by Index Recheck")).toDouble());
+        const QString tipo = no.value(QStringLiteral("Node Type")).toString();
+        if (!tipo.startsWith(QLatin1String("Index")) && tipo != QLatin1String("Bitmap Heap Scan"))
+            leitura.semIndice << tipo;
+    }
+    for (const QJsonValue filho : no.value(QStringLiteral("Plans")).toArray())
+        somaLeituras(filho.toObject(), leitura);
+}
+
 } // namespace
 
 class TstLotes : public QObject
@@ -117,6 +146,8 @@ private Q_SLOTS:
     void sequenciasGeradas();
     void sequenciasGeradasAPartirDe();
     void datasComHoraDoDia();
+    void diaGrandeLeiturasLimitadas_data();
+    void diaGrandeLeiturasLimitadas();
     void erroDoBancoSobe();
 
 private:
@@ -124,7 +155,10 @@ private:
     DiaAbate novoDia() { return DiaAbate(*m_banco, QDate(2031, 1, 1).addDays(10 * m_dias++)); }
     QDate hojeDaDemo() const { return m_banco->valor(QStringLiteral("SELECT data::date FROM vorta_pec.lote_abate WHERE id_lote_abate = 101")).toDate(); }
 
+    QDate diaGrande();
+
     std::unique_ptr<BancoTeste> m_banco;
+    QDate m_diaGrande;
     int m_dias = 0;
     int m_loteSemDestino = 0;
     int m_loteGuiaComFaixaNula = 0;
@@ -629,9 +663,119 @@ void TstLotes::datasComHoraDoDia()
     const std::optional<LinhaLote> escala = LoteDaEscala(1, dia.data(), 0);
     QVERIFY(escala);
     QCOMPARE(escala->ID_LOTE_ABATE.toInt(), lote.id);
+    QCOMPARE(escala->SEQUENCIA_LIDA.toInt(), 4);
+    // numbered per company: the day's registrations found the same way
+    p.tipo_sequencia_abate = QStringLiteral("E");
+    QCOMPARE(ProximaSequenciaAbate(p, dia.data(), lote.id).toInt(), 4);
+    const std::optional<LinhaLote> escalaDaEmpresa = LoteDaEscala(1, dia.data(), 1);
+    QVERIFY(escalaDaEmpresa);
+    QCOMPARE(escalaDaEmpresa->SEQUENCIA_LIDA.toInt(), 4);
+    QCOMPARE(escalaDaEmpresa->QUANTIDADE_CABECAS_ABATIDAS.toInt(), 3);
     // the next day sees none of it
     QVERIFY(PesquisaLotes(1, dia.data().addDays(1)).isEmpty());
     QCOMPARE(SequenciasGeradas(1, dia.data().addDays(1)).size(), 0);
+}
+
+// Company 1: twenty lots of 100 heads registered whole (sequences 1-2000) and a lot of 2100 heads
+// (2001-4100) with 40 registered; company 2: one lot, its 2000 registrations numbered after them
+// (2041-4040, one numbering for the day). Made on first use.
+QDate TstLotes::diaGrande()
+{
+    if (m_diaGrande.isValid())
+        return m_diaGrande;
+    DiaAbate dia = novoDia();
+    for (int i = 1; i <= 20; ++i)
+        dia.registra(dia.lote(1, i, i, 100).id, 1, 100 * i - 99, 100 * i);
+    dia.registra(dia.lote(1, 21, 21, 2100).id, 1, 2001, 2040);
+    dia.registra(dia.lote(2, 1, 1, 2000).id, 2, 2041, 4040);
+    m_banco->executa(QStringLiteral("ANALYZE vorta_pec.registro_abate"));
+    m_diaGrande = dia.data();
+    return m_diaGrande;
+}
+
+void TstLotes::diaGrandeLeiturasLimitadas_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("empresa");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<int>("esperada");
+    // rows of REGISTRO_ABATE the plan may read: the day holds 4040
+    QTest::addColumn<int>("limite");
+    QTest::addColumn<bool>("generico");
+
+    using namespace InstrucoesLotes;
+    for (const bool generico : {false, true}) {
+        const char *plano = generico ? "plano genérico" : "plano do valor";
+        QTest::addRow("maior sequência da empresa 1, %s", plano)
+            << Q_SeqGlobal(true) << 1 << QStringLiteral("SEQUENCIA_ABATE") << 2040 << 1 << generico;
+        QTest::addRow("maior sequência da empresa 2, %s", plano)
+            << Q_SeqGlobal(true) << 2 << QStringLiteral("SEQUENCIA_ABATE") << 4040 << 1 << generico;
+        QTest::addRow("maior sequência de todas as empresas, %s", plano)
+            << Q_SeqGlobal(false) << 1 << QStringLiteral("SEQUENCIA_ABATE") << 4040 << 1 << generico;
+        // the day's highest sequence and the 40 registrations of the lot found
+        QTest::addRow("escala numerada pela empresa, %s", plano)
+            << Q_LoteAbateAutomaticoEscala(true) << 1 << QStringLiteral("SEQUENCIA_LIDA") << 2041 << 41 << generico;
+        QTest::addRow("escala numerada para todas, %s", plano)
+            << Q_LoteAbateAutomaticoEscala(false) << 1 << QStringLiteral("SEQUENCIA_LIDA") << 4041 << 41 << generico;
+    }
+}
+
+void TstLotes::diaGrandeLeiturasLimitadas()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, empresa);
+    QFETCH(QString, coluna);
+    QFETCH(int, limite);
+    QFETCH(bool, generico);
+
+    const QDate dia = diaGrande();
+    const QString meiaNoite = QStringLiteral("'%1 00:00:00'");
+    const QHash<QString, QString> literais = {
+        {QStringLiteral("DATA"), meiaNoite.arg(dia.toString(Qt::ISODate))},
+        {QStringLiteral("DATA_FIM"), meiaNoite.arg(dia.addDays(1).toString(Qt::ISODate))},
+        {QStringLiteral("DATA_ABATE"), meiaNoite.arg(dia.toString(Qt::ISODate))},
+        {QStringLiteral("DATA_ABATE_FIM"), meiaNoite.arg(dia.addDays(1).toString(Qt::ISODate))},
+        {QStringLiteral("EMPRESA"), QStringLiteral("'%1'").arg(empresa)},
+        {QStringLiteral("EMPRESA_SEQUENCIA"), QString::number(empresa)},
+        {QStringLiteral("CODIGO_EMPRESA"), QString::number(empresa)},
+    };
+    // Prepared as the connection layer prepares it (parameters untyped, values sent with the
+    // EXECUTE), run six times so that the server weighs its generic plan, then planned each way.
+    QStringList nomes;
+    const QString posicional = substituiParametros(adaptaParaPostgres(sql), [&](const QString &nome) {
+        if (!nomes.contains(nome))
+            nomes << nome;
+        return QStringLiteral("$%1").arg(nomes.indexOf(nome) + 1);
+    });
+    QStringList valores;
+    for (const QString &nome : std::as_const(nomes)) {
+        QVERIFY2(literais.contains(nome), qPrintable(nome));
+        valores << literais.value(nome);
+    }
+    const QString executa = QStringLiteral("EXECUTE medida(%1)").arg(valores.join(QStringLiteral(", ")));
+    QSqlQuery q(m_banco->admin());
+    const auto limpa = qScopeGuard([&q] {
+        q.exec(QStringLiteral("DEALLOCATE ALL"));
+        q.exec(QStringLiteral("RESET plan_cache_mode"));
+    });
+    QVERIFY2(q.exec(QStringLiteral("PREPARE medida AS ") + posicional), qPrintable(q.lastError().text()));
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(q.exec(executa), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec(QStringLiteral("SET plan_cache_mode = %1")
+                       .arg(generico ? QStringLiteral("force_generic_plan") : QStringLiteral("force_custom_plan"))));
+    QVERIFY(q.exec(executa));
+    QVERIFY(q.next());
+    QTEST(q.value(coluna.toLower()).toInt(), "esperada");
+
+    QVERIFY(q.exec(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ") + executa));
+    QVERIFY(q.next());
+    const QJsonArray planos = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array();
+    QVERIFY(!planos.isEmpty());
+    LeituraRegistros leitura;
+    somaLeituras(planos.first().toObject().value(QStringLiteral("Plan")).toObject(), leitura);
+    QVERIFY2(leitura.semIndice.isEmpty(), qPrintable(leitura.semIndice.join(u',')));
+    QVERIFY2(leitura.linhas <= limite, qPrintable(QStringLiteral("%1 linhas de registro_abate lidas").arg(leitura.linhas)));
+    QVERIFY(leitura.linhas >= 1);
 }
 
 void TstLotes::erroDoBancoSobe()
