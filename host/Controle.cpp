@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace {
@@ -68,6 +69,11 @@ QString Controle::executa(const QString &linha)
         if (!modal)
             return QStringLiteral("-");
         return modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className()) : modal->objectName();
+    }
+    if (comando == QLatin1String("caixa")) {
+        // What the open box says, for a driver to log why an attempt ended.
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        return caixa ? caixa->text().simplified() : QStringLiteral("-");
     }
     if (comando == QLatin1String("texto")) {
         QWidget *w = porNome(argumento);

@@ -5,6 +5,7 @@
 //   tecla NOME      posts the key (QKeySequence text: F3, Return, Down, Escape, Ctrl+Shift+B)
 //                   to the open modal box, else to the focused control -> "ok" or "erro ..."
 //   modal           the object name (else the class) of the open modal box, or "-"
+//   caixa           the text of the open message box (one line), or "-"
 //   texto OBJETO    the text of the control with that object name (one line), or "-"
 #include <QObject>
 #include <QString>

@@ -168,8 +168,8 @@ void Conexao::desfaz()
 {
     QSqlDatabase db = banco();
     m_emTransacao = false;
-    // A lost session has nothing left to undo.
-    if (conectada() && !db.rollback())
+    // A lost session has nothing left to undo, also when the rollback is what finds it lost.
+    if (conectada() && !db.rollback() && conectada())
         throw ErroBanco(textoErro(db.lastError()));
 }
 

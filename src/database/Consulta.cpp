@@ -133,6 +133,31 @@ QVariant Consulta::valorParametro(const QString &nome) const
 
 void Consulta::prepara()
 {
+    try {
+        preparaUmaVez();
+    } catch (const ErroBanco &) {
+        // The server may end the session between the check that found it alive and this
+        // statement. A read outside a transaction lost nothing with it: it runs once more on a
+        // new session, as the next one would have. Writes and transactions report the failure.
+        if (!m_executandoLinhas || m_conexao.emTransacao() || !sessaoEncerrada())
+            throw;
+        m_conexao.abre();
+        preparaUmaVez();
+    }
+}
+
+bool Consulta::sessaoEncerrada() const
+{
+    if (!m_conexao.conectada())
+        return true;
+    // The server's farewell can come before the socket closes: its code says the session ended
+    // (57P01-57P03: shut down or terminated; 08: connection failure).
+    const QString codigo = m_query ? m_query->lastError().nativeErrorCode() : QString();
+    return codigo.startsWith(QLatin1String("57P")) || codigo.startsWith(QLatin1String("08"));
+}
+
+void Consulta::preparaUmaVez()
+{
     fecha();
     m_conexao.garanteAberta();
     const QString adaptado = m_conexao.adapta(sql());

@@ -72,6 +72,9 @@ public:
 
 private:
     void prepara();
+    void preparaUmaVez();
+    // After a failed statement: whether the server ended the session under it.
+    bool sessaoEncerrada() const;
     void executaSigiloso(const QString &adaptado);
     void soltaPreparada();
     // The value bound for a parameter, as this connection's database takes it.

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void esperasLimitadas();
     void reconexaoMantemEmpresaDoHost();
     void sessaoPerdidaNaTransacaoRecusada();
+    void sessaoQueCaiDuranteOComando_data();
+    void sessaoQueCaiDuranteOComando();
     void loginSemSenhaDoPapelSemDireitos();
     void senhaEmArquivoQueOutrosLeem_data();
     void senhaEmArquivoQueOutrosLeem();
@@ -85,6 +87,17 @@ void TstConexao::initTestCase()
                                          '2026-03-04 05:06:07', '2026-03-04', 'abc');
         INSERT INTO public.tipos DEFAULT VALUES;
         GRANT ALL ON public.tipos TO PUBLIC;
+        -- Ends the calling session the first time it is called after the sequence restarts.
+        CREATE SEQUENCE public.mortes;
+        CREATE FUNCTION public.sessao_cai_uma_vez() RETURNS integer LANGUAGE plpgsql SECURITY DEFINER AS $$
+        BEGIN
+          IF nextval('public.mortes') = 1 THEN
+            PERFORM pg_terminate_backend(pg_backend_pid());
+            PERFORM pg_sleep(5);
+          END IF;
+          RETURN 42;
+        END $$;
+        GRANT EXECUTE ON FUNCTION public.sessao_cai_uma_vez() TO PUBLIC;
     )"));
 }
 
@@ -471,6 +484,58 @@ void TstConexao::sessaoPerdidaNaTransacaoRecusada()
     c.desfaz();
     QCOMPARE(empresaDaConexao(c), 0);
     QCOMPARE(m_banco->valor(QStringLiteral("SELECT count(*) FROM public.tipos WHERE t IN ('antes', 'depois')")).toInt(), 0);
+}
+
+// The server ends the session while a statement runs (after the check that found it alive): a
+// read outside a transaction runs again on a new session; a write or anything inside a
+// transaction reports the failure and is not repeated.
+void TstConexao::sessaoQueCaiDuranteOComando_data()
+{
+    QTest::addColumn<bool>("leitura");
+    QTest::addColumn<bool>("transacao");
+    QTest::addColumn<bool>("refeito");
+
+    QTest::newRow("leitura") << true << false << true;
+    QTest::newRow("leitura na transação") << true << true << false;
+    QTest::newRow("escrita") << false << false << false;
+}
+
+void TstConexao::sessaoQueCaiDuranteOComando()
+{
+    QFETCH(bool, leitura);
+    QFETCH(bool, transacao);
+    QFETCH(bool, refeito);
+    configura();
+    m_banco->executa(QStringLiteral("ALTER SEQUENCE public.mortes RESTART"));
+    m_banco->executa(QStringLiteral("DELETE FROM public.tipos WHERE t = 'caiu'"));
+    Conexao &c = m_modulo->DBXConnection;
+    c.abre();
+    const qint64 pid = pidDaSessao(c);
+    Consulta q(c);
+    q.setSql(leitura ? QStringLiteral("SELECT public.sessao_cai_uma_vez() VALOR FROM dual")
+                     : QStringLiteral("INSERT INTO public.tipos (t, n2) SELECT 'caiu', public.sessao_cai_uma_vez() FROM dual"));
+    if (transacao)
+        c.iniciaTransacao();
+    QString erro;
+    try {
+        if (leitura)
+            q.abre();
+        else
+            q.executa();
+    } catch (const ErroBanco &e) {
+        erro = e.mensagem();
+    }
+    if (refeito) {
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(q.campo(QStringLiteral("VALOR")).toInt(), 42);
+        QVERIFY(pidDaSessao(c) != pid);
+    } else {
+        QVERIFY(!erro.isEmpty());
+        QCOMPARE(m_banco->valor(QStringLiteral("SELECT last_value FROM public.mortes")).toInt(), 1);
+        if (transacao)
+            c.desfaz();
+    }
+    QCOMPARE(m_banco->valor(QStringLiteral("SELECT count(*) FROM public.tipos WHERE t = 'caiu'")).toInt(), 0);
 }
 
 void TstConexao::loginSemSenhaDoPapelSemDireitos()

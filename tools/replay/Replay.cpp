@@ -36,6 +36,8 @@ using Json = nlohmann::ordered_json;
 const QByteArray kInicio("\x02");
 // Attempts at one animal before the replay gives it up.
 constexpr int kTentativas = 6;
+// An operator presses F12 again for as long as another workstation keeps taking the number.
+constexpr int kTentativasDisputa = 40;
 const QByteArray kFim("\r");
 QByteArray quadro(const QString &codigo) { return kInicio + codigo.toLatin1() + kFim; }
 
@@ -98,6 +100,7 @@ struct Conduzido
     int tentativas = 0;
     bool registrado = false;
     QStringList falhas;   // what the station showed on each failed attempt
+    QString aposRegistro; // a box or failure line the station showed although the row was written
 };
 
 // One workstation: its process, its readers, its control socket, and the operator's script.
@@ -260,9 +263,11 @@ private:
         const QString modal = controle(QStringLiteral("modal"));
         if (modal == QLatin1String("-"))
             return {};
+        const QString texto = controle(QStringLiteral("caixa"));
         controle(QStringLiteral("tecla Return"));
         esperaModal(QStringLiteral("-"), 5000);
-        return QStringLiteral("caixa %1").arg(modal);
+        return texto == QLatin1String("-") ? QStringLiteral("caixa %1").arg(modal)
+                                           : QStringLiteral("caixa %1: %2").arg(modal, texto);
     }
 
     int registrosDoLote(int idLote)
@@ -277,6 +282,19 @@ private:
             return -1;
         }
         return q.value(0).toInt();
+    }
+
+    // Whether the lot gains a row within limiteMs.
+    bool linhaChega(int idLote, int antes, int limiteMs)
+    {
+        const QDeadlineTimer limite(limiteMs);
+        do {
+            const int agora = registrosDoLote(idLote);
+            if (antes >= 0 && agora > antes)
+                return true;
+            QThread::msleep(20);
+        } while (!limite.hasExpired());
+        return false;
     }
 
     const FalhaAgendada *falhaEm(int pos, bool *segunda = nullptr) const
@@ -351,11 +369,11 @@ private:
         }
         int antes = registrosDoLote(l.id);
         QElapsedTimer t;
-        for (c.tentativas = 1; c.tentativas <= kTentativas && !c.registrado; ++c.tentativas) {
+        int disputas = 0;
+        for (c.tentativas = 1; c.tentativas - disputas <= kTentativas && c.tentativas <= kTentativasDisputa && !c.registrado;
+             ++c.tentativas) {
             if (c.tentativas == 1)
                 t.start();
-            else
-                QThread::msleep(1000); // the operator looks at the screen before reading again
             // The RFID antenna reads first; the station takes it before the bar code comes.
             if (!a.rfid.isEmpty()) {
                 m_rfid.envia(a.rfid.toLatin1() + kFim);
@@ -431,6 +449,15 @@ private:
             const QString caixa = fechaCaixa();
             if (!caixa.isEmpty())
                 motivo += QStringLiteral(" | ") + caixa;
+            // The operator looks at the screen before reading again. A box does not stop the
+            // reader's bytes, so the row may still land behind it: the row decides, never the box.
+            if (linhaChega(l.id, antes, 1000)) {
+                c.registrado = true;
+                c.aposRegistro = motivo;
+                break;
+            }
+            if (motivo.contains(QStringLiteral("sequência de abate em uso")))
+                ++disputas;
             c.falhas << motivo;
         }
         c.ms = t.nsecsElapsed() / 1e6;
@@ -553,6 +580,8 @@ QString Resultado::tabela() const
     }
     for (const QString &d : repetidos)
         t += QStringLiteral("~ ") + d + u'\n';
+    for (const QString &d : avisosAposRegistro)
+        t += QStringLiteral("+ ") + d + u'\n';
     for (const QString &d : detalhes)
         t += QStringLiteral("! ") + d + u'\n';
     return t;
@@ -702,13 +731,18 @@ Resultado executa(const Opcoes &opcoes)
     }
     for (const Conduzido &c : conduzidos) {
         tentativasFalhas += int(c.falhas.size());
+        const Animal &animal = cenario.animais[c.animal];
+        if (!c.aposRegistro.isEmpty())
+            r.avisosAposRegistro << QStringLiteral("estação %1, lote %2, %3: registrado, e a tela mostrou: %4")
+                                        .arg(cenario.lotes[animal.lote].estacao + 1)
+                                        .arg(cenario.lotes[animal.lote].numero)
+                                        .arg(animal.brinco, c.aposRegistro);
         if (!c.falhas.isEmpty()) {
             ++r.repeticoes;
-            const Animal &a = cenario.animais[c.animal];
             r.repetidos << QStringLiteral("estação %1, lote %2, %3: %4 tentativa(s) falha(s): %5")
-                               .arg(cenario.lotes[a.lote].estacao + 1)
-                               .arg(cenario.lotes[a.lote].numero)
-                               .arg(a.brinco)
+                               .arg(cenario.lotes[animal.lote].estacao + 1)
+                               .arg(cenario.lotes[animal.lote].numero)
+                               .arg(animal.brinco)
                                .arg(c.falhas.size())
                                .arg(c.falhas.join(QStringLiteral(" / ")));
         }
@@ -798,6 +832,8 @@ Resultado executa(const Opcoes &opcoes)
                 faltam.remove(sequencia(trabalhos[vistos]));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
+        // The spooler's own account of refused or failed jobs, beside the labels.
+        QFile::copy(cups.pasta() + QStringLiteral("/log/error_log"), pasta + QStringLiteral("/cups-error_log"));
         QMap<int, QList<QByteArray>> etiquetas;
         QDir().mkpath(pasta + QStringLiteral("/etiquetas"));
         int n = 0;

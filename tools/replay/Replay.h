@@ -42,6 +42,7 @@ struct Resultado
     int divergencias = 0;
     QStringList detalhes;       // one line per mismatch or fault not survived
     QStringList repetidos;      // one line per animal read again: what the station showed
+    QStringList avisosAposRegistro; // animals registered while a box or failure line showed
     QList<LatenciaEstacao> latencias;
     double segundos = 0;
     QString tabela() const;
