@@ -32,17 +32,6 @@ void pintaFundo(QWidget *w, const QColor &fundo)
     w->setPalette(p);
 }
 
-void pintaEditor(QWidget *w, const QColor &fundo, const QColor &texto)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    for (auto papel : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(papel, fundo);
-    for (auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(papel, texto);
-    w->setPalette(p);
-}
-
 bool falhou(const TAnomaliaItem &item) { return item.validar && item.desclassificado; }
 
 } // namespace
@@ -428,7 +417,7 @@ void TF_PontoControleRastreabilidade1::TimerLimpaMensagemTimer()
     operacaoTela.erroLeituraRFID = false;
     TimerLimpaMensagem->stop();
     edtIdentificadorRFID->clear();
-    pintaEditor(edtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
-    pintaEditor(pnlEdtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
+    cores::pinta(edtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
+    cores::pinta(pnlEdtIdentificadorRFID, cores::FaceBotao(), cores::Azul);
     AtualizaConfirmacao();
 }

@@ -25,30 +25,15 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-void pintaCampoRFID(QWidget *w, const QColor &fundo, const QColor &texto)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    for (auto papel : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(papel, fundo);
-    for (auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(papel, texto);
-    w->setPalette(p);
-}
-
-} // namespace
-
 bool TF_PontoControleRastreabilidade1::VerificaRFIDLote()
 {
     for (QWidget *w : {static_cast<QWidget *>(edtIdentificadorRFID), static_cast<QWidget *>(pnlEdtIdentificadorRFID)})
-        pintaCampoRFID(w, cores::FaceBotao(), cores::Azul);
+        cores::pinta(w, cores::FaceBotao(), cores::Azul);
     if (::VerificaRFIDLote(RegistroAbate, operacaoTela, parametroPeriferico.AtivaLeitor2))
         return true;
     Mensagem(MensagemRFIDJaLido);
     for (QWidget *w : {static_cast<QWidget *>(edtIdentificadorRFID), static_cast<QWidget *>(pnlEdtIdentificadorRFID)})
-        pintaCampoRFID(w, cores::Vermelho, Qt::white);
+        cores::pinta(w, cores::Vermelho, Qt::white);
     TimerLimpaMensagem->start();
     AtualizaConfirmacao();
     return false;

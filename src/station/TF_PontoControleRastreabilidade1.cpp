@@ -66,17 +66,6 @@ QFont fonte(int pontos, bool negrito = true, const QString &familia = QStringLit
     return f;
 }
 
-void pinta(QWidget *w, const QColor &fundo, const QColor &texto)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    for (auto papel : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(papel, fundo);
-    for (auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(papel, texto);
-    w->setPalette(p);
-}
-
 QWidget *faixa(QWidget *pai, const QString &nome, int altura)
 {
     auto *w = new QWidget(pai);
@@ -92,7 +81,7 @@ QFrame *painel(QWidget *pai, const QString &nome, const QRect &area)
     p->setFrameShape(QFrame::Panel);
     p->setFrameShadow(QFrame::Raised);
     p->setGeometry(area);
-    pinta(p, cores::FaceBotao(), cores::Azul);
+    cores::pinta(p, cores::FaceBotao(), cores::Azul);
     return p;
 }
 
@@ -114,7 +103,7 @@ QLabel *atalho(QWidget *pai, const QString &nome, const QString &tecla, const QS
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Raised);
     l->setToolTip(dica);
-    pinta(l, cores::Prata, Qt::black);
+    cores::pinta(l, cores::Prata, Qt::black);
     return l;
 }
 
@@ -125,7 +114,7 @@ QLineEdit *edicao(QWidget *pai, const QString &nome, const QRect &area, int pont
     e->setGeometry(area);
     e->setFont(fonte(pontos));
     e->setFrame(false);
-    pinta(e, cores::FaceBotao(), cores::Azul);
+    cores::pinta(e, cores::FaceBotao(), cores::Azul);
     return e;
 }
 
@@ -149,7 +138,7 @@ QLabel *aviso(QWidget *pai, const QString &nome, const QString &texto, const QRe
     QLabel *l = rotulo(pai, nome, texto, area, fonte(16), Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    pinta(l, cores::Prata, cores::Azul);
+    cores::pinta(l, cores::Prata, cores::Azul);
     return l;
 }
 
@@ -160,7 +149,7 @@ Lista *lista(QWidget *pai, const QString &nome, const QRect &area)
     l->setObjectName(nome);
     l->setGeometry(area);
     l->setFont(fonte(14));
-    pinta(l, cores::FaceBotao(), cores::Azul);
+    cores::pinta(l, cores::FaceBotao(), cores::Azul);
     return l;
 }
 
@@ -330,11 +319,11 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
                                    {614, 4, 135, 18}, topo);
     lblDescricaoSeqAbate = rotulo(pnlFaixaLote, QStringLiteral("lblDescricaoSeqAbate"), QStringLiteral("?"),
                                   {614, 24, 135, 68}, fonte(26), Qt::AlignRight | Qt::AlignVCenter);
-    pinta(lblDescricaoSeqAbate, cores::Prata, cores::Azul);
+    cores::pinta(lblDescricaoSeqAbate, cores::Prata, cores::Azul);
     PanelSequenciaAbate = new QFrame(pnlFaixaLote);
     PanelSequenciaAbate->setObjectName(QStringLiteral("PanelSequenciaAbate"));
     PanelSequenciaAbate->setGeometry(614, 24, 135, 68);
-    pinta(PanelSequenciaAbate, cores::Prata, cores::Azul);
+    cores::pinta(PanelSequenciaAbate, cores::Prata, cores::Azul);
     edtSequenciaAbate = new TNumEdit(PanelSequenciaAbate);
     edtSequenciaAbate->setObjectName(QStringLiteral("edtSequenciaAbate"));
     edtSequenciaAbate->setGeometry(0, 0, 135, 68);
@@ -346,7 +335,7 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
         f.setPixelSize(35);
         edtSequenciaAbate->setFont(f);
     }
-    pinta(edtSequenciaAbate, cores::Prata, cores::Azul);
+    cores::pinta(edtSequenciaAbate, cores::Prata, cores::Azul);
     edtSequenciaAbate->clear();
     PanelSequenciaAbate->hide();
     vertical->addWidget(pnlFaixaLote);
@@ -422,7 +411,7 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
     Label2 = rotulo(pnlFaixaSexoIdade, QStringLiteral("Label2"), QStringLiteral("Idade Meses"), {416, 4, 88, 16}, topo);
     lblDescricaoIdadeMeses = rotulo(pnlFaixaSexoIdade, QStringLiteral("lblDescricaoIdadeMeses"), QString(),
                                     {416, 22, 88, 40}, valor, Qt::AlignCenter);
-    pinta(lblDescricaoIdadeMeses, cores::Prata, cores::Azul);
+    cores::pinta(lblDescricaoIdadeMeses, cores::Prata, cores::Azul);
     mmLegendaIdade = legenda(pnlFaixaSexoIdade, QStringLiteral("mmLegendaIdade"), {510, 4, 239, 96});
     vertical->addWidget(pnlFaixaSexoIdade);
 
@@ -512,7 +501,7 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
     pnlMensagem->setFixedSize(LarguraPrincipal, 78);
     pnlMensagem->setFrameShape(QFrame::Panel);
     pnlMensagem->setFrameShadow(QFrame::Sunken);
-    pinta(pnlMensagem, cores::Cinza, Qt::white);
+    cores::pinta(pnlMensagem, cores::Cinza, Qt::white);
     lblMensagem = rotulo(pnlMensagem, QStringLiteral("lblMensagem"), QStringLiteral("--"), {4, 2, 745, 44}, fonte(22),
                          Qt::AlignCenter);
     lblMensagemTecnica = rotulo(pnlMensagem, QStringLiteral("lblMensagemTecnica"), QString(), {4, 46, 745, 30},
@@ -549,7 +538,7 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
     lblBandaSequenciaGerada->setFont(fonte(10));
     lblBandaSequenciaGerada->setFrameShape(QFrame::Panel);
     lblBandaSequenciaGerada->setFrameShadow(QFrame::Raised);
-    pinta(lblBandaSequenciaGerada, cores::FaceBotao(), Qt::black);
+    cores::pinta(lblBandaSequenciaGerada, cores::FaceBotao(), Qt::black);
     vertical->addWidget(lblBandaSequenciaGerada);
 
     Q_SequenciaGerada = new QStandardItemModel(0, 6, this);
@@ -598,7 +587,7 @@ void TF_PontoControleRastreabilidade1::pintaCampo(const Campo &campo, bool verme
     const QColor texto = vermelho ? QColor(Qt::white) : cores::Azul;
     for (QWidget *w : {static_cast<QWidget *>(campo.painel), static_cast<QWidget *>(campo.painelEditor), campo.editor})
         if (w)
-            pinta(w, fundo, texto);
+            cores::pinta(w, fundo, texto);
 }
 
 QLabel *TF_PontoControleRastreabilidade1::PainelAtalho(qint32 codigo) const

@@ -20,25 +20,6 @@ const QString kBrinco = QStringLiteral("1052300213030307"); // company 2's lot 1
 
 QString txt(const ServicoEcoTrace::Json &j) { return QString::fromStdString(j.get<std::string>()); }
 
-// The first animal of the lot, as identification and classification leave it.
-void animal(TF_PontoControleRastreabilidade1 *e)
-{
-    TRegistroAbate &r = e->RegistroAbate;
-    r.numeroBrinco = kBrinco;
-    e->edtBrinco->setText(kBrinco);
-    e->operacaoTela.leuBrinco = true;
-    r.numeroCracha = QStringLiteral("0042");
-    e->edtCracha->setText(QStringLiteral("0042"));
-    e->operacaoTela.leuCracha = true;
-    r.sexo.value = QStringLiteral("M");
-    e->edtSexo->setText(QStringLiteral("M"));
-    r.idade.idFaixa = 3;
-    r.idade.codigoFaixa = QStringLiteral("3");
-    r.idade.faixaInicial = 25;
-    r.idade.faixaFinal = 36;
-    e->edtIdade->setText(QStringLiteral("3"));
-    e->operacaoTela.brincoManual = 1;
-}
 } // namespace
 
 class TstEstacaoEcoTrace : public QObject
@@ -113,7 +94,8 @@ TF_PontoControleRastreabilidade1 *TstEstacaoEcoTrace::confirma()
     TF_PontoControleRastreabilidade1 *e = m_f->abre(2);
     [&] { QVERIFY(e->Q_TestaMetodo.temIntegracao()); }();
     [&] { QCOMPARE(e->RegistroAbate.idLoteAbate.toInt(), 201); }();
-    animal(e);
+    EstacaoTeste::animalPronto(e, kBrinco);
+    e->operacaoTela.brincoManual = 1;
     CaixasRoteiro caixas; // no box: everything is told on the message lines
     m_f->tecla(Qt::Key_F12);
     return e;
