@@ -17,6 +17,17 @@ int porta()
     const int p = qEnvironmentVariableIntValue("PCR_PG_PORTA");
     return p ? p : 55432;
 }
+
+// The indexes of the ERP's schemas a database has, by name.
+QStringList indices(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    executa(q, QStringLiteral("SELECT schemaname || '.' || indexname FROM pg_indexes WHERE schemaname LIKE 'vorta%'"));
+    QStringList nomes;
+    while (q.next())
+        nomes << q.value(0).toString();
+    return nomes;
+}
 } // namespace
 
 QSqlDatabase superusuario(const QString &nomeConexao, const QString &banco)
@@ -106,10 +117,22 @@ void preparaBanco(const QString &banco, bool recria, qint64 registrosEsperados, 
             QSqlQuery c(existente);
             executa(c, QStringLiteral("SELECT COUNT(*) FROM vorta_pec.registro_abate"));
             c.next();
-            if (c.value(0).toLongLong() >= registrosEsperados) {
+            // A database built before an index was added to the schema would time the old plans.
+            QStringList faltam;
+            {
+                QSqlDatabase modelo = superusuario(QStringLiteral("modelo"), QStringLiteral("pcr_modelo"));
+                faltam = indices(modelo);
+                modelo.close(); // the template is cloned below: no session may stay on it
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("modelo"));
+            for (const QString &tem : indices(existente))
+                faltam.removeAll(tem);
+            if (c.value(0).toLongLong() >= registrosEsperados && faltam.isEmpty()) {
                 std::printf("banco %s reaproveitado (%lld registros de abate)\n", qPrintable(banco), c.value(0).toLongLong());
                 return;
             }
+            if (!faltam.isEmpty())
+                std::printf("banco %s sem os índices %s: gerado de novo\n", qPrintable(banco), qPrintable(faltam.join(u' ')));
         }
         executa(q, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco));
         executa(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE pcr_modelo").arg(banco));

@@ -91,7 +91,8 @@ const char *const kDiaDeHoje[] = {
     "       'EX', 1, 1, 90000000, 2, current_date + interval '6 hours' "
     "  FROM generate_series(1, 1000) k JOIN vorta_pec.dia d ON d.id_dia = 90000000 + k",
     "SELECT setval('vorta_pec.sq_registro_abate', 100000000)",
-    "ANALYZE vorta_pec.registro_abate",
+    // The rows an earlier run left dead would sit in today's index ranges for the whole run.
+    "VACUUM ANALYZE vorta_pec.registro_abate, vorta_pec.historico_anomalia",
 };
 
 // A box in the middle of the run means the flow left the path being timed.
