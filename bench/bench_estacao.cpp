@@ -402,10 +402,15 @@ int main(int argc, char **argv)
     linha("leitura -> tela", leituras, base.dados[0], rtt);
     linha("F12 -> próximo animal", f12s, base.dados[2] + base.controle[2], rtt);
     linha("animal inteiro", inteiros, base.total(), rtt);
-    const std::vector<double> primeiros(inteiros.begin(), inteiros.begin() + 100);
-    const std::vector<double> ultimos(inteiros.end() - 100, inteiros.end());
-    std::printf("primeiros 100: mediana %.3f ms; últimos 100: mediana %.3f ms (%+.1f %%)\n", percentil(primeiros, 0.5),
-                percentil(ultimos, 0.5), 100.0 * (percentil(ultimos, 0.5) / percentil(primeiros, 0.5) - 1.0));
+    // The whole animal, and apart its two halves: what grows with the day shows in one of them.
+    for (const auto &[nome, tempos] : {std::pair{"animal inteiro", &inteiros}, std::pair{"leitura -> tela", &leituras},
+                                       std::pair{"F12 -> próximo", &f12s}}) {
+        const std::vector<double> primeiros(tempos->begin(), tempos->begin() + 100);
+        const std::vector<double> ultimos(tempos->end() - 100, tempos->end());
+        std::printf("%s, primeiros 100: mediana %.3f ms; últimos 100: mediana %.3f ms (%+.1f %%)\n", nome,
+                    percentil(primeiros, 0.5), percentil(ultimos, 0.5),
+                    100.0 * (percentil(ultimos, 0.5) / percentil(primeiros, 0.5) - 1.0));
+    }
     std::printf("partida da estação %.1f ms; memória residente %.1f MB antes, %.1f MB após a partida, %.1f MB ao fim\n",
                 msPartida, memoriaAntes, memoriaPartida, memoriaFim);
     std::fflush(stdout);
