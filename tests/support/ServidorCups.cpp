@@ -108,10 +108,14 @@ bool ServidorCups::inicia()
         QThread::msleep(10);
     }
     qputenv("CUPS_SERVER", socket().toUtf8());
-    const QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(m_ouvinte->serverPort());
-    return comando(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QString::fromLatin1(Fila), QStringLiteral("-E"),
-                                               QStringLiteral("-v"), uri})
+    return criaFila(QString::fromLatin1(Fila))
            && comando(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QString::fromLatin1(Fila)});
+}
+
+bool ServidorCups::criaFila(const QString &nome)
+{
+    const QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(m_ouvinte->serverPort());
+    return comando(QStringLiteral("lpadmin"), {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"), uri});
 }
 
 bool ServidorCups::comando(const QString &programa, const QStringList &argumentos)
@@ -134,6 +138,6 @@ bool ServidorCups::esperaTrabalhos(int n, int limiteMs)
     return QTest::qWaitFor([&] { return m_trabalhos.size() >= n; }, limiteMs);
 }
 
-bool ServidorCups::paraFila() { return comando(QStringLiteral("cupsdisable"), {QString::fromLatin1(Fila)}); }
+bool ServidorCups::paraFila(const QString &nome) { return comando(QStringLiteral("cupsdisable"), {nome}); }
 
-bool ServidorCups::retomaFila() { return comando(QStringLiteral("cupsenable"), {QString::fromLatin1(Fila)}); }
+bool ServidorCups::retomaFila(const QString &nome) { return comando(QStringLiteral("cupsenable"), {nome}); }

@@ -42,9 +42,13 @@ public:
     bool esperaTrabalhos(int n, int limiteMs = 10000);
     void limpa() { m_trabalhos.clear(); }
 
-    // Stops or starts the queue (cupsdisable / cupsenable), as an operator does.
-    bool paraFila();
-    bool retomaFila();
+    // Another raw queue to the same listener (one printer per workstation, say); a program
+    // prints to it when PRINTER names it.
+    bool criaFila(const QString &nome);
+
+    // Stops or starts a queue (cupsdisable / cupsenable), as an operator does.
+    bool paraFila(const QString &nome = QString::fromLatin1(Fila));
+    bool retomaFila(const QString &nome = QString::fromLatin1(Fila));
 
 private:
     bool comando(const QString &programa, const QStringList &argumentos);

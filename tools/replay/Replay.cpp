@@ -112,6 +112,9 @@ public:
 
     QString nome() const { return QStringLiteral("REPLAY-%1").arg(m_indice + 1); }
     QString aplicacao() const { return QStringLiteral("replay-estacao-%1").arg(m_indice + 1); }
+    // Each workstation has its label printer: a queue of its own (all queues reach the one
+    // listening printer, whose jobs the check reads).
+    QString fila() const { return QStringLiteral("etiquetas-%1").arg(m_indice + 1); }
     const Pty &codigoBarras() const { return m_codigoBarras; }
     const Pty &rfid() const { return m_rfid; }
 
@@ -125,6 +128,7 @@ public:
         amb.insert(QStringLiteral("TMPDIR"), tmp);
         amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         amb.insert(QStringLiteral("PGAPPNAME"), aplicacao());
+        amb.insert(QStringLiteral("PRINTER"), fila());
         m_processo.setProcessEnvironment(amb);
         m_processo.setProcessChannelMode(QProcess::MergedChannels);
         m_processo.setStandardOutputFile(pasta + QStringLiteral("/estacao-%1.log").arg(m_indice + 1));
@@ -332,9 +336,9 @@ private:
         QMetaObject::invokeMethod(
             m_ctx.principal,
             [this, &ok] {
-                ok = m_ctx.cups->paraFila();
+                ok = m_ctx.cups->paraFila(fila());
                 ServidorCups *cups = m_ctx.cups;
-                QTimer::singleShot(3000, m_ctx.principal, [cups] { cups->retomaFila(); });
+                QTimer::singleShot(3000, m_ctx.principal, [cups, fila = fila()] { cups->retomaFila(fila); });
             },
             Qt::BlockingQueuedConnection);
         return ok;
@@ -685,6 +689,11 @@ Resultado executa(const Opcoes &opcoes)
         }
         f.write(banco.textoConexao(QString::number(Empresa)).toUtf8());
     }
+    for (auto &est : estacoes)
+        if (!cups.criaFila(est->fila())) {
+            r.erro = QStringLiteral("spooler: ") + cups.erro();
+            return r;
+        }
     for (auto &est : estacoes)
         if (const QString erro = est->inicia(pasta, arquivoConexao); !erro.isEmpty()) {
             r.erro = erro;
