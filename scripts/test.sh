@@ -37,8 +37,9 @@ cmake --build "$san" -j"$(nproc)"
 # system and Qt libraries (see the files); a report in our code is never suppressed.
 supressoes=$raiz/scripts/sanitizadores
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_init_order=1"
-export LSAN_OPTIONS="suppressions=$supressoes/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:suppressions=$supressoes/ubsan.supp"
+# The paths are quoted for the sanitizers' option parser: a clone may sit in a folder with spaces.
+export LSAN_OPTIONS="suppressions=\"$supressoes/lsan.supp\":print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:suppressions=\"$supressoes/ubsan.supp\""
 echo "== the tests again, under the sanitizers =="
 cd "$san"
 # The scripts' own test runs no program of ours: once is enough.
