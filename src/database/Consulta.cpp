@@ -133,13 +133,15 @@ QVariant Consulta::valorParametro(const QString &nome) const
 
 void Consulta::prepara()
 {
+    m_comandoEnviado = false;
     try {
         preparaUmaVez();
     } catch (const ErroBanco &) {
         // The server may end the session between the check that found it alive and this
         // statement. A read outside a transaction lost nothing with it: it runs once more on a
-        // new session, as the next one would have. Writes and transactions report the failure.
-        if (!m_executandoLinhas || m_conexao.emTransacao() || !sessaoEncerrada())
+        // new session, as the next one would have. Writes and transactions report the failure,
+        // and so does a session that could not be opened (no second wait for a server that is down).
+        if (!m_comandoEnviado || !m_executandoLinhas || m_conexao.emTransacao() || !sessaoEncerrada())
             throw;
         m_conexao.abre();
         preparaUmaVez();
@@ -160,6 +162,7 @@ void Consulta::preparaUmaVez()
 {
     fecha();
     m_conexao.garanteAberta();
+    m_comandoEnviado = true;
     const QString adaptado = m_conexao.adapta(sql());
     if (m_conexao.ehPostgres() && !m_sigilosos.isEmpty()) {
         executaSigiloso(adaptado);

@@ -96,6 +96,7 @@ private:
     QSqlRecord m_registro;
     QVector<QVariant> m_linha;
     bool m_executandoLinhas = false;
+    bool m_comandoEnviado = false; // the session was open when the statement went out
     bool m_ativa = false;
     bool m_eof = true;
     int m_linhaAtual = 0;
