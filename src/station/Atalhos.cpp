@@ -17,21 +17,6 @@
 
 namespace {
 
-void pintaTexto(QWidget *w, const QColor &texto)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, texto);
-    w->setPalette(p);
-}
-
-void pintaFundo(QWidget *w, const QColor &fundo)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, fundo);
-    w->setPalette(p);
-}
-
 bool falhou(const TAnomaliaItem &item) { return item.validar && item.desclassificado; }
 
 } // namespace
@@ -47,7 +32,7 @@ void TF_PontoControleRastreabilidade1::Mensagem(const QString &texto, const QCol
     }
     lblMensagem->setFont(f);
     lblMensagem->setText(texto);
-    pintaTexto(lblMensagem, cor);
+    cores::pintaTexto(lblMensagem, cor);
 }
 
 void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, const QColor &cor, int pontos)
@@ -67,7 +52,7 @@ void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, con
     lblMensagemTecnica->setFont(f);
     lblMensagemTecnica->setText(mostrado);
     lblMensagemTecnica->setToolTip(mostrado == texto ? QString() : texto);
-    pintaTexto(lblMensagemTecnica, cor);
+    cores::pintaTexto(lblMensagemTecnica, cor);
 }
 
 void TF_PontoControleRastreabilidade1::LimpaMensagens()
@@ -357,7 +342,7 @@ void TF_PontoControleRastreabilidade1::ResetaPaineis()
     soltaEditor();
 
     for (qint32 codigo = AtalhoF1; codigo <= AtalhoF12; ++codigo)
-        pintaFundo(PainelAtalho(codigo), cores::Prata);
+        cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
     for (const Campo &campo : campos()) {
         pintaCampo(campo, false);
         campo.painel->setEnabled(false);
@@ -399,9 +384,9 @@ void TF_PontoControleRastreabilidade1::DestacaAtalho()
     const DestaqueAtalhos destaque = DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
                                                     parametroPeriferico.AtivaLeitor2);
     for (qint32 codigo : destaque.prata)
-        pintaFundo(PainelAtalho(codigo), cores::Prata);
+        cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
     for (qint32 codigo : destaque.amarelo)
-        pintaFundo(PainelAtalho(codigo), cores::Amarelo);
+        cores::pintaFundo(PainelAtalho(codigo), cores::Amarelo);
 }
 
 void TF_PontoControleRastreabilidade1::LimpaRFID()

@@ -2,6 +2,7 @@
 
 #include "devices/LeitoresEstacao.h"
 #include "forms/Caixas.h"
+#include "forms/DelegadoTextoPreparado.h"
 #include "forms/TNumEdit.h"
 #include "database/Variante.h"
 #include "station/Cores.h"
@@ -549,6 +550,8 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
     gridSequenciaGerada = new QTableView(pnlSequenciaGerada);
     gridSequenciaGerada->setObjectName(QStringLiteral("gridSequenciaGerada"));
     gridSequenciaGerada->setModel(Q_SequenciaGerada);
+    // Each registration goes on top and moves every row shown: the cells' text is laid out once.
+    gridSequenciaGerada->setItemDelegate(new DelegadoTextoPreparado(gridSequenciaGerada));
     gridSequenciaGerada->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridSequenciaGerada->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridSequenciaGerada->setFocusPolicy(Qt::NoFocus);
