@@ -1,5 +1,6 @@
 #include "database/AdaptadorSql.h"
 
+#include <QCache>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -115,9 +116,7 @@ QString nomeiaSubconsultaFinal(const QString &sql)
         return sql;
     return sql.left(fim) + QStringLiteral(" subconsulta") + sql.mid(fim);
 }
-} // namespace
-
-QString adaptaParaPostgres(const QString &sqlOracle)
+QString adaptaSemMemoria(const QString &sqlOracle)
 {
     QStringList guardados;
     QString sql = mascara(sqlOracle, guardados);
@@ -158,6 +157,27 @@ QString adaptaParaPostgres(const QString &sqlOracle)
     return desmascara(sql, guardados);
 }
 
+struct Posicional
+{
+    QString texto;
+    QStringList nomes;
+};
+
+// The statements are the program's own few texts, run again for every animal: each one is
+// rewritten once. Bounded all the same, for a program that builds texts as it goes.
+constexpr int kTextosGuardados = 1000;
+} // namespace
+
+QString adaptaParaPostgres(const QString &sqlOracle)
+{
+    thread_local QCache<QString, QString> feitos(kTextosGuardados);
+    if (const QString *pronto = feitos.object(sqlOracle))
+        return *pronto;
+    const QString adaptado = adaptaSemMemoria(sqlOracle);
+    feitos.insert(sqlOracle, new QString(adaptado));
+    return adaptado;
+}
+
 QString substituiParametros(const QString &sql, const std::function<QString(const QString &)> &valor)
 {
     QStringList guardados;
@@ -175,11 +195,20 @@ QString substituiParametros(const QString &sql, const std::function<QString(cons
 
 QString posicionaParametros(const QString &sql, QStringList *nomes)
 {
-    return substituiParametros(sql, [nomes](const QString &nome) -> QString {
-        if (nomes)
-            nomes->append(nome);
-        return QStringLiteral("?");
-    });
+    thread_local QCache<QString, Posicional> feitos(kTextosGuardados);
+    const Posicional *pronto = feitos.object(sql);
+    if (!pronto) {
+        auto *novo = new Posicional;
+        novo->texto = substituiParametros(sql, [novo](const QString &nome) -> QString {
+            novo->nomes.append(nome);
+            return QStringLiteral("?");
+        });
+        pronto = novo;
+        feitos.insert(sql, novo);
+    }
+    if (nomes)
+        nomes->append(pronto->nomes);
+    return pronto->texto;
 }
 
 QStringList nomesParametros(const QString &sql)

@@ -41,9 +41,14 @@ void DelegadoTextoPreparado::paint(QPainter *painter, const QStyleOptionViewItem
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    // Background, selection and focus as the style draws them, then the kept text.
-    o.text.clear();
-    estilo->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    // Background, selection and focus as the style draws them (a plain cell has none: the view
+    // has filled it already), then the kept text.
+    const bool simples = o.backgroundBrush.style() == Qt::NoBrush
+                         && !(o.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver));
+    if (!simples) {
+        o.text.clear();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    }
     const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (o.state & QStyle::State_Active) ? QPalette::Normal
                                                                           : QPalette::Inactive;

@@ -70,6 +70,7 @@ private Q_SLOTS:
         QTest::newRow("linha selecionada") << QStringLiteral("selecao");
         QTest::newRow("texto que não cabe (reticências)") << QStringLiteral("longo");
         QTest::newRow("cor do item e célula vazia") << QStringLiteral("cor");
+        QTest::newRow("linhas alternadas") << QStringLiteral("alternadas");
         QTest::newRow("outra fonte depois de pintar") << QStringLiteral("fonte");
         QTest::newRow("linhas que descem a cada nova") << QStringLiteral("descem");
     }
@@ -90,6 +91,9 @@ private Q_SLOTS:
             p.modelo.item(0, 3)->setForeground(Qt::red);
             p.modelo.item(0, 3)->setBackground(Qt::yellow);
             p.modelo.item(2, 2)->setText(QString());
+        } else if (caso == QLatin1String("alternadas")) {
+            p.padrao.setAlternatingRowColors(true);
+            p.preparado.setAlternatingRowColors(true);
         } else if (caso == QLatin1String("fonte")) {
             QVERIFY2(p.mesmaImagem(), "the cells differ from the style's");
             QFont f = p.padrao.font();
