@@ -1,8 +1,8 @@
 // Times the real station window, offscreen, on a plant-scale stand-in, driven like the bar-code
 // reader: for each animal the ear tag, the badge, then F12, at company 2's badge point (schedule,
 // badge read here, no label, no integration). The database holds three years of lots before
-// today (1 478 250 documents, 1 182 600 registrations) and today one lot of 12 000 documents of
-// which 1 000 are already registered.
+// today (1 478 250 documents, 1 182 600 registrations) and today 12 000 documents in a schedule
+// of 40 lots of 300 heads, of which 1 000 are already registered.
 //
 // Prints, over the animals: reading -> screen, F12 -> next animal and the whole animal (median,
 // p90, p99); the statements per animal the server logged (a first pass of 20 animals with the
@@ -77,23 +77,64 @@ const char *const kLoteDoDia[] = {
     "ANALYZE",
 };
 
-// Today's lot as generated: its first 1 000 documents registered today, nothing else today.
-const char *const kDiaDeHoje[] = {
-    "UPDATE vorta_pec.ordem_compra_gado SET data_abate = current_date WHERE id_ordem_compra_gado = 90000000",
-    "UPDATE vorta_pec.lote_abate SET data = current_date WHERE id_lote_abate = 90000000",
-    "DELETE FROM vorta_pec.historico_anomalia WHERE id_registro_abate IN "
-    "  (SELECT id_registro_abate FROM vorta_pec.registro_abate WHERE data_abate >= current_date - 1 OR id_lote_abate = 90000000)",
-    "DELETE FROM vorta_pec.registro_abate WHERE data_abate >= current_date - 1 OR id_lote_abate = 90000000",
-    "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
-    "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
-    "       id_especie, id_recebimento_gado, empresa_sequencia, data_hora_registro) "
-    "SELECT 90000000 + k, current_date, 2, 'D' || lpad(k::text, 6, '0'), d.numero_dia, d.id_dia, 90000000, k, 'M', 3, 30, 1, "
-    "       'EX', 1, 1, 90000000, 2, current_date + interval '6 hours' "
-    "  FROM generate_series(1, 1000) k JOIN vorta_pec.dia d ON d.id_dia = 90000000 + k",
-    "SELECT setval('vorta_pec.sq_registro_abate', 100000000)",
-    // The rows an earlier run left dead would sit in today's index ranges for the whole run.
-    "VACUUM ANALYZE vorta_pec.registro_abate, vorta_pec.historico_anomalia",
-};
+// Today as a plant's schedule: the 12 000 documents in lots of 300 heads (the generated lot and
+// 39 more of the same order and receipt), the first 1 000 registered today, nothing else today.
+// Every run starts from it. A lot's count of its registrations is read at every animal, so a
+// day of one 12 000-head lot, which no plant has, would time that count growing through the day.
+const int kCabecasPorLote = 300;
+const int kLotesHoje = kDocumentosHoje / kCabecasPorLote;
+
+QStringList diaDeHoje()
+{
+    const QString porLote = QString::number(kCabecasPorLote);
+    return {
+        QStringLiteral("UPDATE vorta_pec.ordem_compra_gado SET data_abate = current_date WHERE id_ordem_compra_gado = 90000000"),
+        QStringLiteral("DELETE FROM vorta_pec.historico_anomalia WHERE id_registro_abate IN "
+                       "  (SELECT id_registro_abate FROM vorta_pec.registro_abate "
+                       "    WHERE data_abate >= current_date - 1 OR id_lote_abate BETWEEN 90000000 AND 90000999)"),
+        QStringLiteral("DELETE FROM vorta_pec.registro_abate "
+                       " WHERE data_abate >= current_date - 1 OR id_lote_abate BETWEEN 90000000 AND 90000999"),
+        QStringLiteral("UPDATE vorta_pec.dia SET id_gta = 90000000 WHERE id_dia > 90000000 AND id_gta <> 90000000"),
+        QStringLiteral("DELETE FROM vorta_pec.gta WHERE id_gta BETWEEN 90000001 AND 90000999"),
+        QStringLiteral("DELETE FROM vorta_pec.lote_abate_curral WHERE id_lote_abate BETWEEN 90000001 AND 90000999"),
+        QStringLiteral("DELETE FROM vorta_pec.lote_abate WHERE id_lote_abate BETWEEN 90000001 AND 90000999"),
+        QStringLiteral("UPDATE vorta_pec.lote_abate SET data = current_date WHERE id_lote_abate = 90000000"),
+        QStringLiteral("UPDATE vorta_pec.lote_abate_curral SET quantidade = %1 WHERE id_lote_abate = 90000000").arg(porLote),
+        QStringLiteral("INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia, "
+                       "       id_destino_abate, rastreado) "
+                       "SELECT 90000000 + j, 90000000, j + 1, current_date, j + 1, 1, 1 FROM generate_series(1, %1) j")
+            .arg(kLotesHoje - 1),
+        QStringLiteral("INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, "
+                       "       id_item_recebimento_gado, quantidade) "
+                       "SELECT 90000000 + j, 90000000 + j, 11, 90000000, %1 FROM generate_series(1, %2) j")
+            .arg(porLote)
+            .arg(kLotesHoje - 1),
+        // Each lot its own guide, as the company registers guides per lot.
+        QStringLiteral("UPDATE vorta_pec.gta SET faixa3_m = %1 WHERE id_gta = 90000000").arg(porLote),
+        QStringLiteral("INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, faixa3_m, desclassificado) "
+                       "SELECT 90000000 + j, 90000000, 90000000 + j, 'GDIA' || j, %1, 0 FROM generate_series(1, %2) j")
+            .arg(porLote)
+            .arg(kLotesHoje - 1),
+        QStringLiteral("UPDATE vorta_pec.dia SET id_gta = 90000000 + div(id_dia - 90000001, %1) "
+                       " WHERE id_dia BETWEEN 90000001 AND %2")
+            .arg(porLote)
+            .arg(90000000 + kDocumentosHoje),
+        QStringLiteral(
+            "INSERT INTO vorta_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, cracha, numero_brinco, id_dia, "
+            "       id_lote_abate, sequencia_abate, sexo, id_idade, idade_meses, id_raca, resultado_classificacao, id_linha_abate, "
+            "       id_especie, id_recebimento_gado, empresa_sequencia, data_hora_registro) "
+            "SELECT 90000000 + k, current_date, 2, 'D' || lpad(k::text, 6, '0'), d.numero_dia, d.id_dia, "
+            "       90000000 + (k - 1) / %1, k, 'M', 3, 30, 1, "
+            "       'EX', 1, 1, 90000000, 2, current_date + interval '6 hours' "
+            "  FROM generate_series(1, %2) k JOIN vorta_pec.dia d ON d.id_dia = 90000000 + k")
+            .arg(porLote)
+            .arg(kRegistradosHoje),
+        QStringLiteral("SELECT setval('vorta_pec.sq_registro_abate', 100000000)"),
+        // The rows an earlier run left dead would sit in today's index ranges for the whole run.
+        QStringLiteral("VACUUM ANALYZE vorta_pec.registro_abate, vorta_pec.historico_anomalia, vorta_pec.lote_abate, "
+                       "vorta_pec.lote_abate_curral, vorta_pec.gta, vorta_pec.dia"),
+    };
+}
 
 // A box in the middle of the run means the flow left the path being timed.
 class CaixasDoBench : public Caixas
@@ -347,8 +388,8 @@ int main(int argc, char **argv)
     {
         QSqlDatabase su = superusuario(QStringLiteral("dia"), kBanco);
         QSqlQuery q(su);
-        for (const char *passo : kDiaDeHoje)
-            executa(q, QString::fromUtf8(passo));
+        for (const QString &passo : diaDeHoje())
+            executa(q, passo);
     }
     CaixasDoBench caixas;
     Caixas::instala(&caixas);
@@ -369,7 +410,8 @@ int main(int argc, char **argv)
         qFatal("a estação não ficou ativa");
     const double msPartida = partida.nsecsElapsed() / 1e6;
     const double memoriaPartida = memoriaResidenteMb();
-    if (e->RegistroAbate.idLoteAbate.toInt() != kLoteHoje)
+    // The schedule's lot of the day's next number.
+    if (e->RegistroAbate.idLoteAbate.toInt() != kLoteHoje + kRegistradosHoje / kCabecasPorLote)
         qFatal("a escala não começou no lote do dia (%s)", qPrintable(e->RegistroAbate.idLoteAbate.toString()));
 
     Consulta umaIda(ConexaoGlobal());
@@ -393,8 +435,8 @@ int main(int argc, char **argv)
     const double memoriaFim = memoriaResidenteMb();
 
     const double rtt = percentil(idas, 0.5);
-    std::printf("\n%d animais, lote de %d documentos com %d já registrados hoje; %d linhas na grade ao fim\n", animais,
-                kDocumentosHoje, kRegistradosHoje, e->Q_SequenciaGerada->rowCount());
+    std::printf("\n%d animais; hoje %d lotes de %d cabeças na escala, %d já registrados; %d linhas na grade ao fim\n",
+                animais, kLotesHoje, kCabecasPorLote, kRegistradosHoje, e->Q_SequenciaGerada->rowCount());
     std::printf("SELECT 1 (ida e volta): mediana %.3f ms  p90 %.3f ms\n", rtt, percentil(idas, 0.9));
     std::printf("instruções por animal contadas pelo servidor (%d animais): leitura %.1f, crachá %.1f, F12 %.1f "
                 "(+ %.1f BEGIN/COMMIT/PREPARE); total %.1f\n",
