@@ -225,6 +225,9 @@ CREATE TABLE vorta_pec.lote_abate (
   id_propriedade_rural    numeric(10) REFERENCES vorta_pec.propriedade_rural
 );
 CREATE INDEX lote_abate_data ON vorta_pec.lote_abate (data, sequencia);
+-- The lots of a day matched as TRUNC(DATA) = day (a lot with a time of day still belongs to its
+-- day); the day's schedule, read after every registration, is planned once over it.
+CREATE INDEX lote_abate_dia ON vorta_pec.lote_abate (oracle.trunc(data));
 CREATE INDEX lote_abate_ordem ON vorta_pec.lote_abate (id_ordem_compra_gado);
 
 -- Cattle receipts (one truck each) of a purchase order; EQUIPAMENTO_CODIGO names the truck.
@@ -413,8 +416,11 @@ CREATE INDEX registro_abate_dia_seq ON vorta_pec.registro_abate (oracle.trunc(da
 -- Lot: its registrations (counts, per-lot sequence, sexes registered) and per date.
 CREATE INDEX registro_abate_lote ON vorta_pec.registro_abate (id_lote_abate, sequencia_abate);
 CREATE INDEX registro_abate_lote_data ON vorta_pec.registro_abate (id_lote_abate, data_abate);
--- Ear tag already read (date and lot), badge already read (date).
+-- Ear tag already read (date and lot).
 CREATE INDEX registro_abate_brinco ON vorta_pec.registro_abate (numero_brinco, data_abate);
+-- Badge already read (date), for any badge: the unique index below leaves the unnumbered "0000"
+-- out, so the plan the server prepares once for every badge could not use it and read the day.
+CREATE INDEX registro_abate_cracha_data ON vorta_pec.registro_abate (cracha, data_abate) WHERE cracha IS NOT NULL;
 -- A badge is registered once per date within the sequence's numbering (where labels identify the
 -- carcass, CRACHA carries the sequence; an unnumbered sequence 0 gives every label "0000").
 CREATE UNIQUE INDEX registro_abate_cracha ON vorta_pec.registro_abate (cracha, data_abate, empresa_sequencia)

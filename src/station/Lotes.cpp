@@ -114,7 +114,11 @@ QString Q_PesquisaLote()
 
 // The windows are cut from the cheap columns of every lot of the day; destination, sexes and
 // registrations are read for the matching lot only (the lot's count reads its own registrations
-// of the day through registro_abate_lote_data, however large the day).
+// of the day through registro_abate_lote_data, however large the day). The lots of the day are
+// matched as TRUNC(L.DATA) = day over lote_abate_dia: the server estimates one day's lots from
+// that index's statistics, so the plan it prepares once (and keeps after five runs) reaches the
+// orders through their key; a range given by parameters is estimated at a fixed share of every
+// lot, and that plan hashes all of the company's orders instead.
 QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
 {
     return QStringLiteral(R"(SELECT X.ID_ORDEM_COMPRA_GADO,
@@ -167,7 +171,7 @@ QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
                                      WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) QUANTIDADE_CABECAS
                           FROM VORTA_PEC.LOTE_ABATE L
                           JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                         WHERE L.DATA >= :DATA_ABATE AND L.DATA < :DATA_ABATE_FIM
+                         WHERE TRUNC(L.DATA) = :DATA_ABATE
                            AND O.CODIGO_EMPRESA = :EMPRESA) Q) W) X
   LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = X.ID_DESTINO_ABATE
   LEFT JOIN VORTA_PEC.DESTINO_ABATE DR

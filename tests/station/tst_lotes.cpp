@@ -2,6 +2,7 @@
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
 #include "station/Lotes.h"
+#include "station/dados/Identificacao.h"
 #include "support/BancoTeste.h"
 
 #include <QJsonArray>
@@ -95,24 +96,31 @@ private:
     static inline int s_id = 1000000;
 };
 
-// What a plan read from REGISTRO_ABATE: its rows returned or thrown away, over every loop, and
-// the scans of it that used no index.
+// What a plan read: from REGISTRO_ABATE its rows returned or thrown away, over every loop, and
+// the scans of it that used no index; from any other table the most rows one node read.
 struct LeituraRegistros
 {
     double linhas = 0;
     QStringList semIndice;
+    double maiorOutra = 0;
+    QString tabelaMaiorOutra;
 };
 
 void somaLeituras(const QJsonObject &no, LeituraRegistros &leitura)
 {
-    if (no.value(QStringLiteral("Relation Name")).toString() == QLatin1String("registro_abate")) {
-        leitura.linhas += no.value(QStringLiteral("Actual Loops")).toDouble()
+    const QString tabela = no.value(QStringLiteral("Relation Name")).toString();
+    const double linhas = no.value(QStringLiteral("Actual Loops")).toDouble()
                           * (no.value(QStringLiteral("Actual Rows")).toDouble()
                              + no.value(QStringLiteral("Rows Removed by Filter")).toDouble()
                              + no.value(QStringLiteral("Rows Removed by Index Recheck")).toDouble());
+    if (tabela == QLatin1String("registro_abate")) {
+        leitura.linhas += linhas;
         const QString tipo = no.value(QStringLiteral("Node Type")).toString();
         if (!tipo.startsWith(QLatin1String("Index")) && tipo != QLatin1String("Bitmap Heap Scan"))
             leitura.semIndice << tipo;
+    } else if (!tabela.isEmpty() && linhas > leitura.maiorOutra) {
+        leitura.maiorOutra = linhas;
+        leitura.tabelaMaiorOutra = tabela;
     }
     for (const QJsonValue filho : no.value(QStringLiteral("Plans")).toArray())
         somaLeituras(filho.toObject(), leitura);
@@ -678,7 +686,9 @@ void TstLotes::datasComHoraDoDia()
 
 // Company 1: twenty lots of 100 heads registered whole (sequences 1-2000) and a lot of 2100 heads
 // (2001-4100) with 40 registered; company 2: one lot, its 2000 registrations numbered after them
-// (2041-4040, one numbering for the day). Made on first use.
+// (2041-4040, one numbering for the day). Each registration carries its sequence as the badge
+// ("C1".."C4040"). Around it, a plant's years of lots: 20 000 orders, each with its lot, ten
+// of each company a day over a thousand other days. Made on first use.
 QDate TstLotes::diaGrande()
 {
     if (m_diaGrande.isValid())
@@ -688,7 +698,15 @@ QDate TstLotes::diaGrande()
         dia.registra(dia.lote(1, i, i, 100).id, 1, 100 * i - 99, 100 * i);
     dia.registra(dia.lote(1, 21, 21, 2100).id, 1, 2001, 2040);
     dia.registra(dia.lote(2, 1, 1, 2000).id, 2, 2041, 4040);
-    m_banco->executa(QStringLiteral("ANALYZE vorta_pec.registro_abate"));
+    m_banco->executa(QStringLiteral("UPDATE vorta_pec.registro_abate SET cracha = 'C' || sequencia_abate WHERE data_abate = %1")
+                         .arg(sqlData(dia.data())));
+    const QString outrosDias = QStringLiteral("FROM generate_series(0, 19999) i");
+    m_banco->executa(QStringLiteral("INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate) "
+                                    "SELECT 50000000 + i, 1 + i % 2, %1 + i / 20 %2").arg(sqlData(QDate(2035, 1, 1)), outrosDias));
+    m_banco->executa(QStringLiteral("INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia) "
+                                    "SELECT 50000000 + i, 50000000 + i, 1 + i % 20, %1 + i / 20, 1 + i % 20 %2")
+                         .arg(sqlData(QDate(2035, 1, 1)), outrosDias));
+    m_banco->executa(QStringLiteral("ANALYZE vorta_pec.registro_abate, vorta_pec.lote_abate, vorta_pec.ordem_compra_gado"));
     m_diaGrande = dia.data();
     return m_diaGrande;
 }
@@ -697,6 +715,7 @@ void TstLotes::diaGrandeLeiturasLimitadas_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("empresa");
+    // for the badge check, the sequence of the registration whose badge is read (its id expected)
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<int>("esperada");
     // rows of REGISTRO_ABATE the plan may read: the day holds 4040
@@ -704,6 +723,7 @@ void TstLotes::diaGrandeLeiturasLimitadas_data()
     QTest::addColumn<bool>("generico");
 
     using namespace InstrucoesLotes;
+    const QString idRegistro = QStringLiteral("ID_REGISTRO_ABATE");
     for (const bool generico : {false, true}) {
         const char *plano = generico ? "plano genérico" : "plano do valor";
         QTest::addRow("maior sequência da empresa 1, %s", plano)
@@ -717,6 +737,11 @@ void TstLotes::diaGrandeLeiturasLimitadas_data()
             << Q_LoteAbateAutomaticoEscala(true) << 1 << QStringLiteral("SEQUENCIA_LIDA") << 2041 << 41 << generico;
         QTest::addRow("escala numerada para todas, %s", plano)
             << Q_LoteAbateAutomaticoEscala(false) << 1 << QStringLiteral("SEQUENCIA_LIDA") << 4041 << 41 << generico;
+        // the first and the last badge of the day: one entry each
+        QTest::addRow("crachá do início do dia, %s", plano)
+            << InstrucoesIdentificacao::Q_VerificaCracha() << 1 << idRegistro << 1 << 1 << generico;
+        QTest::addRow("crachá do fim do dia, %s", plano)
+            << InstrucoesIdentificacao::Q_VerificaCracha() << 1 << idRegistro << 4040 << 1 << generico;
     }
 }
 
@@ -725,10 +750,16 @@ void TstLotes::diaGrandeLeiturasLimitadas()
     QFETCH(QString, sql);
     QFETCH(int, empresa);
     QFETCH(QString, coluna);
+    QFETCH(int, esperada);
     QFETCH(int, limite);
     QFETCH(bool, generico);
 
     const QDate dia = diaGrande();
+    const QString cracha = QStringLiteral("'C%1'").arg(esperada);
+    if (coluna == QLatin1String("ID_REGISTRO_ABATE"))
+        esperada = m_banco->valor(QStringLiteral("SELECT id_registro_abate FROM vorta_pec.registro_abate "
+                                                 "WHERE data_abate = %1 AND sequencia_abate = %2")
+                                      .arg(sqlData(dia)).arg(esperada)).toInt();
     const QString meiaNoite = QStringLiteral("'%1 00:00:00'");
     const QHash<QString, QString> literais = {
         {QStringLiteral("DATA"), meiaNoite.arg(dia.toString(Qt::ISODate))},
@@ -738,9 +769,12 @@ void TstLotes::diaGrandeLeiturasLimitadas()
         {QStringLiteral("EMPRESA"), QStringLiteral("'%1'").arg(empresa)},
         {QStringLiteral("EMPRESA_SEQUENCIA"), QString::number(empresa)},
         {QStringLiteral("CODIGO_EMPRESA"), QString::number(empresa)},
+        {QStringLiteral("BRINCO"), cracha},
     };
     // Prepared as the connection layer prepares it (parameters untyped, values sent with the
-    // EXECUTE), run six times so that the server weighs its generic plan, then planned each way.
+    // EXECUTE), run six times: the server plans the first five for their values, then weighs its
+    // generic plan, which the sixth must use (no planning per animal). Each way of planning must
+    // read little.
     QStringList nomes;
     const QString posicional = substituiParametros(adaptaParaPostgres(sql), [&](const QString &nome) {
         if (!nomes.contains(nome))
@@ -761,11 +795,14 @@ void TstLotes::diaGrandeLeiturasLimitadas()
     QVERIFY2(q.exec(QStringLiteral("PREPARE medida AS ") + posicional), qPrintable(q.lastError().text()));
     for (int i = 0; i < 6; ++i)
         QVERIFY2(q.exec(executa), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec(QStringLiteral("SELECT generic_plans FROM pg_prepared_statements WHERE name = 'medida'")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
     QVERIFY(q.exec(QStringLiteral("SET plan_cache_mode = %1")
                        .arg(generico ? QStringLiteral("force_generic_plan") : QStringLiteral("force_custom_plan"))));
     QVERIFY(q.exec(executa));
     QVERIFY(q.next());
-    QTEST(q.value(coluna.toLower()).toInt(), "esperada");
+    QCOMPARE(q.value(coluna.toLower()).toInt(), esperada);
 
     QVERIFY(q.exec(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ") + executa));
     QVERIFY(q.next());
@@ -776,6 +813,9 @@ void TstLotes::diaGrandeLeiturasLimitadas()
     QVERIFY2(leitura.semIndice.isEmpty(), qPrintable(leitura.semIndice.join(u',')));
     QVERIFY2(leitura.linhas <= limite, qPrintable(QStringLiteral("%1 linhas de registro_abate lidas").arg(leitura.linhas)));
     QVERIFY(leitura.linhas >= 1);
+    // the day's 22 lots and their orders; the test's small tables may be read whole, the other
+    // days' 20 000 lots and orders never
+    QVERIFY2(leitura.maiorOutra <= 1000, qPrintable(QStringLiteral("%1 linhas de %2 lidas").arg(leitura.maiorOutra).arg(leitura.tabelaMaiorOutra)));
 }
 
 void TstLotes::erroDoBancoSobe()

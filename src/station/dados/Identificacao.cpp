@@ -251,11 +251,18 @@ std::optional<LinhaVerificaDiaCurral> Q_VerificaDiaCurral(const QString &dia, co
                                   q.campo(QStringLiteral("CODIGO_IDADE")), q.campo(QStringLiteral("ID_RACA"))};
 }
 
+// Served by registro_abate_cracha_data: the plan the server prepares once for any badge reads the
+// badge's entries of the day only.
+QString InstrucoesIdentificacao::Q_VerificaCracha()
+{
+    return QStringLiteral("SELECT RA.ID_REGISTRO_ABATE FROM VORTA_PEC.REGISTRO_ABATE RA\n"
+                          " WHERE RA.CRACHA = :BRINCO AND RA.DATA_ABATE >= :DATA AND RA.DATA_ABATE < :DATA_FIM");
+}
+
 std::optional<QVariant> Q_VerificaCracha(const QString &cracha, const QDate &dataAbate)
 {
     Consulta q(ConexaoGlobal());
-    q.setSql(QStringLiteral("SELECT RA.ID_REGISTRO_ABATE FROM VORTA_PEC.REGISTRO_ABATE RA"));
-    q.adicionaLinha(QStringLiteral(" WHERE RA.CRACHA = :BRINCO AND RA.DATA_ABATE >= :DATA AND RA.DATA_ABATE < :DATA_FIM"));
+    q.setSql(InstrucoesIdentificacao::Q_VerificaCracha());
     q.parametro(QStringLiteral("BRINCO"), cracha, TipoParametro::Texto);
     q.parametroDia(QStringLiteral("DATA"), dataAbate);
     q.abre();

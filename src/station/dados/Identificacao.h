@@ -106,6 +106,10 @@ std::optional<LinhaVerificaDiaCurral> Q_VerificaDiaCurral(const QString &dia, co
 
 // Q_VerificaCracha: a registration of the date that already carries the badge (its id).
 std::optional<QVariant> Q_VerificaCracha(const QString &cracha, const QDate &dataAbate);
+// Its statement, for tools and tests that examine the plan.
+namespace InstrucoesIdentificacao {
+QString Q_VerificaCracha();
+}
 
 // Q_VerificaIdentificadorRFIDLote: a registration of the lot with the RFID identifier (its id).
 std::optional<QVariant> Q_VerificaIdentificadorRFIDLote(const QVariant &idLoteAbate, const QVariant &tagRFID);
