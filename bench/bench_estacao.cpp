@@ -219,6 +219,11 @@ Contagem contaInstrucoes(const QString &arquivo, qint64 de, qint64 ate, qint64 p
     return c;
 }
 
+// A step ends when the screen shows it: what the step changed and left to be painted is painted
+// as the event loop would do at once on its return, before the next reading comes (without it
+// the grid's new row was painted inside the next animal's reading).
+void naTela() { QCoreApplication::sendPostedEvents(); }
+
 // One animal as the reader delivers it; marca(fase) runs untimed before the ear tag (0), the
 // badge (1), F12 (2) and after the next animal is on screen (3). At a label point (method "E")
 // no badge is read: the label identifies the carcass.
@@ -234,6 +239,7 @@ Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<vo
     marcaFase(0);
     t.start();
     e->ComDataPacketPacket(QStringLiteral("1059%1").arg(k, 12, 10, QLatin1Char('0')));
+    naTela();
     a.leitura = t.nsecsElapsed() / 1e6;
     if (e->lblMensagem->text() != QLatin1String("Brinco OK"))
         qFatal("animal %d: brinco não aceito: %s", k, qPrintable(e->lblMensagem->text()));
@@ -241,11 +247,13 @@ Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<vo
     t.restart();
     if (cracha)
         e->ComDataPacketPacket(QStringLiteral("C%1").arg(k, 6, 10, QLatin1Char('0')));
+    naTela();
     a.cracha = t.nsecsElapsed() / 1e6;
     marcaFase(2);
     QWidget *alvo = QApplication::focusWidget();
     t.restart();
     QTest::keyClick(alvo && alvo->window() == e ? alvo : e, Qt::Key_F12);
+    naTela();
     a.f12 = t.nsecsElapsed() / 1e6;
     marcaFase(3);
     if (e->lblMensagem->text() != QLatin1String("CONFIRMADO!"))
