@@ -189,6 +189,13 @@ std::unique_ptr<QSqlQuery> PreparadasDaSessao::retira(const QString &texto)
     return query;
 }
 
+void PreparadasDaSessao::novaSessao()
+{
+    static quint64 sessoes = 0;
+    m_geracao = ++sessoes;
+    m_aberta = true;
+}
+
 void PreparadasDaSessao::devolve(const QString &texto, std::unique_ptr<QSqlQuery> query, quint64 geracao)
 {
     m_emprestadas.remove(query.get());

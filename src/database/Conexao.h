@@ -31,7 +31,9 @@ private:
     friend class Conexao;
     // While the session is still there, so each one is released where it was prepared.
     void descarta();
-    void novaSessao() { ++m_geracao; m_aberta = true; }
+    // Unique in the process, so what is kept for a session (statements, scratch-list contents) is
+    // never taken for another's, also of a connection made again.
+    void novaSessao();
     void encerra() { descarta(); m_aberta = false; }
 
     quint64 m_geracao = 0;

@@ -5,6 +5,7 @@
 #include "database/Global_Library.h"
 #include "platform/Plataforma.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -102,8 +103,39 @@ QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString 
     return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
 }
 
+namespace {
+struct MarcaClausula
+{
+    quint64 sessao = 0;
+    QVariant conteudo;
+};
+QHash<int, MarcaClausula> &marcasClausulaIn()
+{
+    static QHash<int, MarcaClausula> marcas;
+    return marcas;
+}
+} // namespace
+
+void MarcaClausulaIn(int chave, const QVariant &conteudo)
+{
+    Conexao &conexao = ConexaoGlobal();
+    if (conexao.emTransacao() || !conexao.conectada())
+        marcasClausulaIn().remove(chave);
+    else
+        marcasClausulaIn().insert(chave, {conexao.geracao(), conteudo});
+}
+
+std::optional<QVariant> ConteudoClausulaIn(int chave)
+{
+    const auto it = marcasClausulaIn().constFind(chave);
+    if (it == marcasClausulaIn().cend() || it->sessao != ConexaoGlobal().geracao())
+        return std::nullopt;
+    return it->conteudo;
+}
+
 void LimpaClausulaIn(int chave)
 {
+    marcasClausulaIn().remove(chave);
     Consulta q(ConexaoGlobal());
     q.setSql(QStringLiteral("DELETE VORTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.parametro(QStringLiteral("Chave"), chave, TipoParametro::Inteiro);
@@ -135,6 +167,7 @@ void InsereClausulaIn(int chave, const QVariant &valor)
     }
     if (coluna.isEmpty())
         throw Excecao(QStringLiteral("Tipo de dado inválido!"));
+    marcasClausulaIn().remove(chave);
 
     Consulta q(ConexaoGlobal());
     q.setSql(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , "));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 QDateTime DataHoraServidor();
 QVariant BuscaEmpresa();
 QVariant BuscaConfiguracao(const QString &coluna);
@@ -17,6 +19,12 @@ QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString 
                     const QString &condicao, const QVariant &valorChave);
 void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const QVariant &valor);
+// What a key of the session's scratch list was filled with, as the routine that filled it names
+// it: a routine that finds its key still holding the same contents need not fill it again. The
+// mark lasts while the session does and is dropped when the key is cleared or written by the two
+// routines above; a key filled inside a transaction is not marked (a rollback would undo it).
+void MarcaClausulaIn(int chave, const QVariant &conteudo);
+std::optional<QVariant> ConteudoClausulaIn(int chave);
 void SetaDataUtilizacaoLayout(double idLayout);
 
 bool ContemNaoDigito(const QString &texto);

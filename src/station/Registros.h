@@ -120,9 +120,6 @@ struct TFaixaLida
     QVariant idFaixa; // missing: the code has no band
     QVariant faixaInicial;
     QVariant faixaFinal;
-    bool temGeneros = false;
-    QVariant generosDaFaixa; // missing: key 10 empty
-    quint64 sessao = 0;
 };
 
 struct TRegistroAbate

@@ -14,6 +14,7 @@
 
 namespace {
 const QString brincoDemo = QStringLiteral("1052300213030307"); // a document of company 2's lot 12, 30 months
+const QString brincoMesmaFaixa = QStringLiteral("1052300214040407"); // the same lot, 26 months: the same band
 
 bool controle(const QString &texto)
 {
@@ -78,13 +79,19 @@ void TstEstacaoInstrucoes::umaVezPorAnimal()
         pid = q.campo(0).toLongLong();
     }
 
+    // An animal of the 25-36 months band: ear tag, badge, F12.
+    const auto registra = [&](const QString &brinco, const QString &cracha) {
+        e->ComDataPacketPacket(brinco);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("Brinco OK"));
+        QCOMPARE(e->edtIdade->text(), QStringLiteral("3"));
+        e->ComDataPacketPacket(cracha);
+        m_f->tecla(Qt::Key_F12);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    };
     const qint64 desde = m_f->banco().tamanhoLogServidor();
-    e->ComDataPacketPacket(brincoDemo);
-    QCOMPARE(e->lblMensagem->text(), QStringLiteral("Brinco OK"));
-    QCOMPARE(e->edtIdade->text(), QStringLiteral("3"));
-    e->ComDataPacketPacket(QStringLiteral("C000042"));
-    m_f->tecla(Qt::Key_F12);
-    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    registra(brincoDemo, QStringLiteral("C000042"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_f->banco().valor(QStringLiteral("SELECT id_idade FROM vorta_pec.registro_abate WHERE data_abate >= current_date")).toInt(), 3);
 
     const QStringList instrucoes = m_f->banco().instrucoesDoProcesso(pid, desde);
@@ -109,6 +116,19 @@ void TstEstacaoInstrucoes::umaVezPorAnimal()
     for (qsizetype i = inicio + 1; i < fim; ++i)
         contouNaTransacao = contouNaTransacao || instrucoes.at(i).contains(QLatin1String("MAX(R.SEQUENCIA_ABATE)"));
     QVERIFY2(contouNaTransacao, qPrintable(instrucoes.mid(inicio, fim - inicio + 1).join(QLatin1String("\n----\n"))));
+
+    // The next animal of the same age band finds the session's gender scratch list filled.
+    const qint64 segundo = m_f->banco().tamanhoLogServidor();
+    registra(brincoMesmaFaixa, QStringLiteral("C000043"));
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList doSegundo = m_f->banco().instrucoesDoProcesso(pid, segundo);
+    QVERIFY(doSegundo.size() > 5);
+    static const QRegularExpression escreveLista(QStringLiteral("^\\s*(DELETE|INSERT)\\b.*CLAUSULA_IN"),
+                                                 QRegularExpression::CaseInsensitiveOption
+                                                     | QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &texto : doSegundo)
+        QVERIFY2(!escreveLista.match(texto).hasMatch(), qPrintable(texto.left(120)));
 }
 
 QTEST_MAIN(TstEstacaoInstrucoes)

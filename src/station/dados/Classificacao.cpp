@@ -170,7 +170,7 @@ bool BuscaFaixaIdade(TRegistroAbate &registro, const TOperacao &operacao, const 
     registro.idade.idFaixa = lida.idFaixa;
     registro.idade.faixaInicial = lida.faixaInicial;
     registro.idade.faixaFinal = lida.faixaFinal;
-    CarregaGenerosDaFaixa(lida, lida.idFaixa);
+    CarregaGenerosDaFaixa(lida.idFaixa);
     return true;
 }
 
@@ -293,18 +293,16 @@ QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVari
     return generos;
 }
 
-void CarregaGenerosDaFaixa(TFaixaLida &lida, const QVariant &idFaixa)
+void CarregaGenerosDaFaixa(const QVariant &idFaixa)
 {
-    const quint64 sessao = ConexaoGlobal().geracao();
-    if (lida.temGeneros && lida.sessao == sessao && variante::iguais(lida.generosDaFaixa, idFaixa))
+    // The key belongs to the session, not to the animal: the next animals of the band mostly
+    // find it filled already.
+    if (const std::optional<QVariant> tem = ConteudoClausulaIn(10); tem && variante::iguais(*tem, idFaixa))
         return;
-    lida.temGeneros = false;
     LimpaClausulaIn(10);
     if (presente(idFaixa))
         CarregaGenerosIdade(0, idFaixa);
-    lida.temGeneros = true;
-    lida.generosDaFaixa = idFaixa;
-    lida.sessao = sessao;
+    MarcaClausulaIn(10, idFaixa);
 }
 
 void CarregaGenerosIdade(const QVariant &idEspecieGado, const QVariant &idIdade)
@@ -344,19 +342,19 @@ QVector<LinhaGenero> Q_Genero(const QVariant &idLoteAbate, const QString &textoS
 
 bool AtualizaListaGeneros(ListaGeneros &lista, const TRegistroAbate &registro, const QString &textoSexo)
 {
-    const TFaixaLida &faixa = registro.faixaLida;
+    const std::optional<QVariant> chave = ConteudoClausulaIn(10);
+    const quint64 sessao = ConexaoGlobal().geracao();
     const QString sexo = textoSexo.trimmed();
-    if (lista.lida && faixa.temGeneros && faixa.sessao == lista.sessao && faixa.sessao == ConexaoGlobal().geracao()
-        && variante::iguais(faixa.generosDaFaixa, lista.faixa) && variante::iguais(registro.idLoteAbate, lista.idLoteAbate)
-        && sexo == lista.sexo)
+    if (lista.lida && chave && lista.sessao == sessao && variante::iguais(*chave, lista.faixa)
+        && variante::iguais(registro.idLoteAbate, lista.idLoteAbate) && sexo == lista.sexo)
         return false;
     lista = ListaGeneros{};
     lista.linhas = Q_Genero(registro.idLoteAbate, sexo);
-    lista.lida = faixa.temGeneros;
+    lista.lida = chave.has_value();
     lista.idLoteAbate = registro.idLoteAbate;
     lista.sexo = sexo;
-    lista.faixa = faixa.generosDaFaixa;
-    lista.sessao = faixa.sessao;
+    lista.faixa = chave ? *chave : QVariant();
+    lista.sessao = sessao;
     return true;
 }
 

@@ -104,8 +104,8 @@ void BuscaLinhaAbate(TRegistroAbate &registro);
 QVector<QVariant> Q_ValidaIdadeGenero(const QVariant &idEspecieGado, const QVariant &idIdade);
 
 // Key 10 of VORTA.CLAUSULA_IN restricted to the genders the band admits (emptied for a missing
-// band), unless it already holds them on the current session for this animal (lida).
-void CarregaGenerosDaFaixa(TFaixaLida &lida, const QVariant &idFaixa);
+// band), unless the session's key already holds them (an earlier animal of the same band).
+void CarregaGenerosDaFaixa(const QVariant &idFaixa);
 
 // Inserts the result of Q_ValidaIdadeGenero under key 10 of VORTA.CLAUSULA_IN, in one statement.
 // Callers clear the key first (LimpaClausulaIn(10)).

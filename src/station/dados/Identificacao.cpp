@@ -370,7 +370,7 @@ bool CarregaFaixaIdadeDocumento(TDia &dia, TFaixaLida &lida)
     }
     // Months in no band: no band, so no gender is offered until an age code is typed (as for a
     // typed code without band).
-    CarregaGenerosDaFaixa(lida, dia.idade.idFaixa);
+    CarregaGenerosDaFaixa(dia.idade.idFaixa);
     return true;
 }
 

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void generosDaFaixa_data();
     void generosDaFaixa();
     void generoNaLista();
+    void generosDaFaixaNaSessao();
     void idadeDoGenero_data();
     void idadeDoGenero();
     void respostasDaConfirmacao();
@@ -570,6 +571,38 @@ void TstClassificacao::generoNaLista()
     especie.idEspecieGado = 0;
     ConfereGeneroNaLista(especie, {});
     QCOMPARE(especie.idEspecieGado.toInt(), 0);
+}
+
+// Key 10 stays filled from one animal to the next of the same band; it must be filled again
+// whenever what the server holds may differ: another band, another routine writing the key, a
+// new session (the server starts it empty).
+void TstClassificacao::generosDaFaixaNaSessao()
+{
+    const QStringList faixa3{QStringLiteral("BOI GORDO"), QStringLiteral("NOVILHA PRECOCE"), QStringLiteral("VACA GORDA")};
+    const QStringList faixa2{QStringLiteral("NOVILHA PRECOCE")};
+    LimpaClausulaIn(10);
+    CarregaGenerosDaFaixa(3);
+    QCOMPARE(descricoes(Q_Genero(101, QString())), faixa3);
+    CarregaGenerosDaFaixa(3);
+    QCOMPARE(descricoes(Q_Genero(101, QString())), faixa3);
+    CarregaGenerosDaFaixa(2);
+    QCOMPARE(descricoes(Q_Genero(101, QString())), faixa2);
+
+    InsereClausulaIn(10, 1.0); // BOI GORDO's group, by another routine
+    CarregaGenerosDaFaixa(2);
+    QCOMPARE(descricoes(Q_Genero(101, QString())), faixa2);
+
+    ConexaoGlobal().fecha();
+    ConexaoGlobal().abre();
+    CarregaGenerosDaFaixa(2);
+    QCOMPARE(descricoes(Q_Genero(101, QString())), faixa2);
+
+    // Filled inside a transaction that is undone: not taken as filled afterwards.
+    ConexaoGlobal().iniciaTransacao();
+    CarregaGenerosDaFaixa(3);
+    ConexaoGlobal().desfaz();
+    CarregaGenerosDaFaixa(3);
+    QCOMPARE(descricoes(Q_Genero(101, QString())), faixa3);
 }
 
 void TstClassificacao::idadeDoGenero_data()
