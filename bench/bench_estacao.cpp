@@ -24,6 +24,7 @@
 #include "database/Global_Library.h"
 #include "ecotrace/TDeDadosParaJSON.h"
 #include "forms/Caixas.h"
+#include "station/ModeloSequencias.h"
 #include "station/TF_PontoControleRastreabilidade1.h"
 #include "support/ServidorCups.h"
 
@@ -33,7 +34,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTest>
 
 #include <algorithm>

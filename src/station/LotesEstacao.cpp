@@ -3,6 +3,8 @@
 // the grid of the day's sequences.
 #include "station/TF_PontoControleRastreabilidade1.h"
 
+#include "station/ModeloSequencias.h"
+
 #include "database/Utilitarios.h"
 #include "database/Variante.h"
 #include "station/ComandoLeitura.h"
@@ -14,7 +16,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardItemModel>
 
 #include <memory>
 #include <utility>
@@ -179,9 +180,7 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
         return;
     const QDate data = DataAbate();
     const QVector<LinhaSequenciaGerada> linhas = SequenciasGeradas(Parametros.defaultCompany, data);
-    Q_SequenciaGerada->removeRows(0, Q_SequenciaGerada->rowCount());
-    m_quadroIds.clear();
-    m_quadroMaiorId = 0;
+    Q_SequenciaGerada->limpa();
     m_quadroData = data;
     m_quadroEmpresa = Parametros.defaultCompany;
     poeSequenciasGeradas(linhas);
@@ -200,35 +199,14 @@ void TF_PontoControleRastreabilidade1::AcrescentaSequenciasGeradas()
     constexpr qlonglong kMargem = 20;
     const QVariant proprio = std::exchange(m_registroConfirmado, QVariant());
     poeSequenciasGeradas(SequenciasGeradas(Parametros.defaultCompany, m_quadroData,
-                                           qMax<qlonglong>(0, m_quadroMaiorId - kMargem),
+                                           qMax<qlonglong>(0, Q_SequenciaGerada->maiorId() - kMargem),
                                            variante::nulo(proprio) ? -1 : proprio.toLongLong()));
 }
 
 void TF_PontoControleRastreabilidade1::poeSequenciasGeradas(const QVector<LinhaSequenciaGerada> &linhas)
 {
-    // The grid holds the newest first: each row goes above the first older one shown.
-    for (const LinhaSequenciaGerada &l : linhas) {
-        const qlonglong id = l.ID_REGISTRO_ABATE.toLongLong();
-        if (m_quadroIds.contains(id))
-            continue;
-        const auto idDaLinha = [this](int linha) {
-            return Q_SequenciaGerada->item(linha, 0)->data(Qt::UserRole).toLongLong();
-        };
-        const int total = Q_SequenciaGerada->rowCount();
-        int posicao = total;
-        if (total > 0 && idDaLinha(total - 1) < id) {
-            posicao = 0;
-            while (idDaLinha(posicao) > id)
-                ++posicao;
-        }
-        QList<QStandardItem *> itens;
-        for (const QVariant &valor : {l.SEQUENCIA_ABATE, l.NUMERO_LOTE, l.NUMERO_BRINCO, l.SIGLA, l.IDADE_DESCRICAO, l.SEXO})
-            itens << new QStandardItem(TextoValor(valor));
-        itens.at(0)->setData(id, Qt::UserRole);
-        itens.at(0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        itens.at(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Q_SequenciaGerada->insertRow(posicao, itens);
-        m_quadroIds.insert(id);
-        m_quadroMaiorId = qMax(m_quadroMaiorId, id);
-    }
+    for (const LinhaSequenciaGerada &l : linhas)
+        Q_SequenciaGerada->poe(l.ID_REGISTRO_ABATE.toLongLong(),
+                               {TextoValor(l.SEQUENCIA_ABATE), TextoValor(l.NUMERO_LOTE), TextoValor(l.NUMERO_BRINCO),
+                                TextoValor(l.SIGLA), TextoValor(l.IDADE_DESCRICAO), TextoValor(l.SEXO)});
 }

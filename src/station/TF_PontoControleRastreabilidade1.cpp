@@ -6,6 +6,7 @@
 #include "forms/TNumEdit.h"
 #include "database/Variante.h"
 #include "station/Cores.h"
+#include "station/ModeloSequencias.h"
 #include "station/OrganizaToolBar.h"
 #include "station/RegrasTela.h"
 #include "station/TListaConsulta.h"
@@ -542,11 +543,8 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
     cores::pinta(lblBandaSequenciaGerada, cores::FaceBotao(), Qt::black);
     vertical->addWidget(lblBandaSequenciaGerada);
 
-    Q_SequenciaGerada = new QStandardItemModel(0, 6, this);
+    Q_SequenciaGerada = new ModeloSequencias(this);
     Q_SequenciaGerada->setObjectName(QStringLiteral("Q_SequenciaGerada"));
-    Q_SequenciaGerada->setHorizontalHeaderLabels({QStringLiteral("Seq."), QStringLiteral("Lote"),
-                                                  QStringLiteral("Brinco"), QStringLiteral("Habilitação"),
-                                                  QStringLiteral("Idade"), QStringLiteral("Sexo")});
     gridSequenciaGerada = new QTableView(pnlSequenciaGerada);
     gridSequenciaGerada->setObjectName(QStringLiteral("gridSequenciaGerada"));
     gridSequenciaGerada->setModel(Q_SequenciaGerada);

@@ -26,7 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStandardItemModel;
+class ModeloSequencias;
 class QTableView;
 class QTimer;
 class QToolButton;
@@ -285,7 +285,7 @@ public:
     QFrame *pnlSequenciaGerada;
     QLabel *lblBandaSequenciaGerada;
     QTableView *gridSequenciaGerada;
-    QStandardItemModel *Q_SequenciaGerada;
+    ModeloSequencias *Q_SequenciaGerada;
 
     QTimer *TimerLimpaMensagem;
 
@@ -310,8 +310,6 @@ private:
     // What the sequence grid was read for, and the registrations it shows.
     QDate m_quadroData;
     QVariant m_quadroEmpresa;
-    QSet<qlonglong> m_quadroIds;
-    qlonglong m_quadroMaiorId = 0;
     // The registration the last F12 committed, for the grid to add whatever its id.
     QVariant m_registroConfirmado;
     // The lot whose guides RegistroAbate.Gta holds (null: none read), and the company's country

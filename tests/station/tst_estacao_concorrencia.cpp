@@ -6,6 +6,7 @@
 // animal was not registered. A box that comes up inside the confirmation (company 5 prints the
 // label there) holds that input too, until it is answered. Company 2 (schedule lot 12, badge read
 // here), readers on pseudo-terminals.
+#include "station/ModeloSequencias.h"
 #include "EstacaoTeste.h"
 
 #include "database/Global_Library.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -3,6 +3,7 @@
 // transaction, which leaves nothing behind and the animal on screen for a second attempt with a
 // new id; the reader's final step; the correlation and the label, which refuse until they exist.
 #include "EstacaoTeste.h"
+#include "station/ModeloSequencias.h"
 
 #include "database/Global_Library.h"
 #include "database/Conexao.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QtTest>
 
 using Ajuste = std::function<void(TF_PontoControleRastreabilidade1 *)>;
@@ -299,8 +299,8 @@ void TstEstacaoConfirmacao::confirmaEPassaAoProximo()
     QCOMPARE(e->vDIAOld, brincoDemo);
     // the grid shows the registration
     QCOMPARE(e->Q_SequenciaGerada->rowCount(), 1);
-    QCOMPARE(e->Q_SequenciaGerada->item(0, 0)->text(), QStringLiteral("1"));
-    QCOMPARE(e->Q_SequenciaGerada->item(0, 2)->text(), brincoDemo);
+    QCOMPARE(e->Q_SequenciaGerada->texto(0, 0), QStringLiteral("1"));
+    QCOMPARE(e->Q_SequenciaGerada->texto(0, 2), brincoDemo);
 }
 
 void TstEstacaoConfirmacao::gradeAcrescentaSoONovo()
@@ -318,7 +318,7 @@ void TstEstacaoConfirmacao::gradeAcrescentaSoONovo()
     // ones written here), the other workstation's in its place.
     QStringList brincos;
     for (int i = 0; i < e->Q_SequenciaGerada->rowCount(); ++i)
-        brincos << e->Q_SequenciaGerada->item(i, 2)->text();
+        brincos << e->Q_SequenciaGerada->texto(i, 2);
     QCOMPARE(brincos, (QStringList{"B2", "B3", "B1", brincoDemo}));
 }
 

@@ -2,6 +2,7 @@
 // list), the schedule's windows, the three numberings, the 5860 rule, the acronyms, the
 // new-animal reset and the grid of generated sequences.
 #include "EstacaoTeste.h"
+#include "station/ModeloSequencias.h"
 
 #include "database/FormatoData.h"
 #include "database/Variante.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
 
@@ -310,21 +310,21 @@ void TstEstacaoLotes::gradeDoDiaAnterior()
     auto *e = m_f->abre(1);
     m_f->tecla(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     m_f->escolheLoteNoDialogo(0);
-    const QStandardItemModel *grade = e->Q_SequenciaGerada;
+    const ModeloSequencias *grade = e->Q_SequenciaGerada;
     QCOMPARE(grade->rowCount(), 5);
     QStringList titulos;
     for (int c = 0; c < grade->columnCount(); ++c)
         titulos << grade->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titulos, (QStringList{"Seq.", "Lote", "Brinco", "Habilitação", "Idade", "Sexo"}));
     // newest first
-    QCOMPARE(grade->item(0, 0)->text(), QStringLiteral("5"));
-    QCOMPARE(grade->item(0, 1)->text(), QStringLiteral("1"));
-    QCOMPARE(grade->item(0, 2)->text(), QStringLiteral("SB"));
-    QCOMPARE(grade->item(0, 3)->text(), QStringLiteral("UE"));
-    QCOMPARE(grade->item(0, 4)->text(),
+    QCOMPARE(grade->texto(0, 0), QStringLiteral("5"));
+    QCOMPARE(grade->texto(0, 1), QStringLiteral("1"));
+    QCOMPARE(grade->texto(0, 2), QStringLiteral("SB"));
+    QCOMPARE(grade->texto(0, 3), QStringLiteral("UE"));
+    QCOMPARE(grade->texto(0, 4),
              m_f->banco().valor(QStringLiteral("SELECT descricao FROM vorta_pec.idade WHERE id_idade = 3")).toString());
-    QCOMPARE(grade->item(0, 5)->text(), QStringLiteral("M"));
-    QCOMPARE(grade->item(4, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(grade->texto(0, 5), QStringLiteral("M"));
+    QCOMPARE(grade->texto(4, 0), QStringLiteral("1"));
     // the next sequence of that day
     e->CalculaSequenciaAbate();
     QCOMPARE(e->lblDescricaoSeqAbate->text(), QStringLiteral("6"));

@@ -5,6 +5,7 @@
 // characters, messages keep their own colours (the lot's last head says both facts), and control
 // characters around a read code are dropped. Company 2 (schedule lot 12, badge read here).
 #include "EstacaoTeste.h"
+#include "station/ModeloSequencias.h"
 
 #include "station/ComandoLeitura.h"
 #include "station/TF_PontoControlePesquisaLote.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -336,13 +336,10 @@ void TstEstacaoOperador::textosCabem()
     for (QToolButton *botao : {dialogo.B_Sair, dialogo.B_Ok})
         QVERIFY2(botao->sizeHint().width() <= botao->width(), qPrintable(botao->text()));
 
-    e->Q_SequenciaGerada->removeRows(0, e->Q_SequenciaGerada->rowCount());
-    for (int i = 0; i < 30; ++i) { // enough rows for the scroll bar
-        QList<QStandardItem *> linha;
-        for (const char *texto : {"9999", "999", "1052300213030307", "CHN", "MAIOR DE 48 MESES", "M"})
-            linha << new QStandardItem(QString::fromLatin1(texto));
-        e->Q_SequenciaGerada->appendRow(linha);
-    }
+    e->Q_SequenciaGerada->limpa();
+    for (int i = 0; i < 30; ++i) // enough rows for the scroll bar
+        e->Q_SequenciaGerada->poe(i + 1, {QStringLiteral("9999"), QStringLiteral("999"), QStringLiteral("1052300213030307"),
+                                          QStringLiteral("CHN"), QStringLiteral("MAIOR DE 48 MESES"), QStringLiteral("M")});
     QTableView *grade = e->gridSequenciaGerada;
     const QFontMetrics metricas(grade->font());
     const QFontMetrics metricasTitulo(grade->horizontalHeader()->font());
@@ -352,8 +349,8 @@ void TstEstacaoOperador::textosCabem()
                            - (grade->verticalScrollBar()->isVisible() ? 0 : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     int precisa = 0;
     for (int coluna = 0; coluna < e->Q_SequenciaGerada->columnCount(); ++coluna) {
-        const QString texto = e->Q_SequenciaGerada->item(0, coluna)->text();
-        const QString titulo = e->Q_SequenciaGerada->horizontalHeaderItem(coluna)->text();
+        const QString texto = e->Q_SequenciaGerada->texto(0, coluna);
+        const QString titulo = e->Q_SequenciaGerada->headerData(coluna, Qt::Horizontal).toString();
         const int necessaria = qMax(metricas.horizontalAdvance(texto), metricasTitulo.horizontalAdvance(titulo)) + margens;
         if (grade->horizontalHeader()->sectionResizeMode(coluna) != QHeaderView::Stretch)
             QVERIFY2(necessaria <= grade->columnWidth(coluna), qPrintable(titulo));

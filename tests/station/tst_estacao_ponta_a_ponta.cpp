@@ -3,6 +3,7 @@
 // pseudo-terminal) reads ear tags, badges and classification codes, the RFID reader reads tags,
 // F12 or the reader's "900000" confirms, until the lot is closed. Then every registration and
 // every anomaly-history row is checked against the expected table.
+#include "station/ModeloSequencias.h"
 #include "EstacaoTeste.h"
 
 #include "devices/LeitorSerial.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
