@@ -8,8 +8,8 @@
 
 // Paints one-line text cells from text laid out once and kept: a grid whose rows all move at
 // each new row (newest first) repaints every visible cell, and laying each cell's text out again
-// was most of that. Cells the text does not fit (elided), with an icon, a check or wrapping go
-// the usual way.
+// was most of that. Cells whose text does not fit on its line (elided or wrapped), with an icon
+// or a check go the usual way.
 class DelegadoTextoPreparado : public QStyledItemDelegate
 {
 public:

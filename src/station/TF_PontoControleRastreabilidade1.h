@@ -11,7 +11,6 @@
 
 #include <QColor>
 #include <QDate>
-#include <QSet>
 
 #include <optional>
 #include <QHash>
