@@ -19,7 +19,7 @@ ImpressoraVirtual::ImpressoraVirtual(const QString &pasta, int dpi, QObject *par
 ImpressoraVirtual::~ImpressoraVirtual()
 {
     // the server deletes its open connections after our members are gone: no more calls here
-    for (QTcpSocket *s : m_buffers.keys())
+    for (QTcpSocket *s : m_conexoes.keys())
         s->disconnect(this);
 }
 
@@ -31,7 +31,7 @@ bool ImpressoraVirtual::escuta(quint16 porta)
 void ImpressoraVirtual::novaConexao()
 {
     while (QTcpSocket *s = m_servidor.nextPendingConnection()) {
-        m_buffers.insert(s, {});
+        m_conexoes.insert(s, SeparadorZpl(m_renderizador.prefixos()));
         connect(s, &QTcpSocket::readyRead, this, [this, s] { recebe(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { encerra(s); });
     }
@@ -40,24 +40,18 @@ void ImpressoraVirtual::novaConexao()
 // Prints every label completed so far; the rest waits for more bytes or the end of the connection.
 void ImpressoraVirtual::recebe(QTcpSocket *s)
 {
-    QByteArray &buffer = m_buffers[s];
-    buffer += s->readAll();
-    const qsizetype fim = buffer.toUpper().lastIndexOf("^XZ");
-    if (fim >= 0) {
-        imprime(buffer.left(fim + 3));
-        buffer.remove(0, fim + 3);
-    }
-    if (buffer.size() > LimiteBuffer) {
-        Q_EMIT aviso(QStringLiteral("%1 bytes sem ^XZ descartados").arg(buffer.size()));
-        buffer.clear();
-    }
+    SeparadorZpl &conexao = m_conexoes[s];
+    if (const QByteArray pronto = conexao.acrescenta(s->readAll()); !pronto.isEmpty())
+        imprime(pronto);
+    if (conexao.pendentes() > LimiteBuffer)
+        Q_EMIT aviso(QStringLiteral("%1 bytes sem ^XZ descartados").arg(conexao.resto().size()));
 }
 
 void ImpressoraVirtual::encerra(QTcpSocket *s)
 {
     recebe(s);
     // what is left is no label, but a graphic download (~DG) must still reach the memory
-    if (const QByteArray resto = m_buffers.take(s); !resto.trimmed().isEmpty())
+    if (const QByteArray resto = m_conexoes.take(s).resto(); !resto.trimmed().isEmpty())
         imprime(resto);
     s->deleteLater();
 }

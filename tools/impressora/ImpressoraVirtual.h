@@ -12,7 +12,9 @@ class QTcpSocket;
 // A network label printer for the demo and the tests: listens on a loopback TCP port (raw port
 // protocol: a client connects, sends ZPL, closes), keeps graphics downloaded with ~DG in memory
 // across connections, and writes each label it receives into a folder as etiqueta-NNNNNN.zpl
-// (the bytes of that label) and etiqueta-NNNNNN.png (the label drawn at its resolution).
+// (the bytes of that label) and etiqueta-NNNNNN.png (the label drawn at its resolution). A label
+// prints as soon as its end arrives (^XZ with the command prefix then in force), with the
+// connection still open.
 class ImpressoraVirtual : public QObject
 {
     Q_OBJECT
@@ -42,5 +44,5 @@ private:
     RenderizadorZpl m_renderizador;
     QDir m_pasta;
     int m_numero = 0;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QTcpSocket *, SeparadorZpl> m_conexoes;
 };

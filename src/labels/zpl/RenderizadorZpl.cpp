@@ -1,5 +1,6 @@
 #include "RenderizadorZpl.h"
 
+#include "Code128Zpl.h"
 #include "GraficoZpl.h"
 #include "SimboloZpl.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -64,7 +66,8 @@ std::optional<MatrizFonte> matrizBitmap(QChar nome, int dpi)
     }
 }
 
-// A font as a field uses it: measures and draws one line of text in dots.
+// A font as a field uses it: measures and draws one line of text in dots. Widths are sums of
+// per-character advances (kerning is off), so measuring and wrapping are linear in the text.
 class EstiloTexto
 {
 public:
@@ -87,34 +90,58 @@ public:
         const Base &b = base(m_bitmap);
         m_sy = m_altura / b.altura;
         // scalable fonts: a width equal to the height is the font's own proportion
-        m_sx = m_bitmap ? m_larguraCelula / b.avanco : m_sy * m_larguraCelula / m_altura;
+        m_sx = m_bitmap ? m_larguraCelula / b.avancoM : m_sy * m_larguraCelula / m_altura;
     }
 
     qreal altura() const { return m_altura; }
     qreal ascendente() const { return base(m_bitmap).ascendente * m_sy; }
-    qreal largura(const QString &t) const
+    // From one character's start to the next one's.
+    qreal avanco(QChar c) const { return m_bitmap ? qreal(m_passo) : base(false).avanco(c) * m_sx; }
+    // Added to the sum of advances for a text's width (a bitmap cell is narrower than its pitch).
+    qreal ajuste() const { return m_bitmap ? qreal(m_larguraCelula - m_passo) : 0; }
+    qreal largura(QStringView t) const
     {
+        if (t.isEmpty())
+            return 0;
         if (m_bitmap)
-            return t.isEmpty() ? 0 : qreal(m_passo) * (t.size() - 1) + m_larguraCelula;
-        return base(false).metricas.horizontalAdvance(t) * m_sx;
+            return qreal(m_passo) * (t.size() - 1) + m_larguraCelula;
+        qreal w = 0;
+        for (QChar c : t)
+            w += avanco(c);
+        return w;
     }
-    void desenha(QPainter &p, const QString &t, qreal x, qreal linhaBase) const
+    // Draws only the characters that fall on the painter's device: a field far longer than the
+    // label costs its measuring, not its drawing.
+    void desenha(QPainter &p, QStringView t, qreal x, qreal linhaBase) const
     {
+        const QRectF visivel = p.transform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+        qsizetype de = 0;
+        qreal xDe = x;
+        while (de < t.size() && xDe + avanco(t[de]) < visivel.left()) {
+            xDe += avanco(t[de]);
+            ++de;
+        }
+        qsizetype ate = de;
+        for (qreal xa = xDe; ate < t.size() && xa <= visivel.right(); ++ate)
+            xa += avanco(t[ate]);
+        if (ate <= de)
+            return;
+        const QString parte = t.sliced(de, ate - de).toString();
         const Base &b = base(m_bitmap);
         p.setFont(b.fonte);
         if (!m_bitmap) {
             p.save();
-            p.translate(x, linhaBase);
+            p.translate(xDe, linhaBase);
             p.scale(m_sx, m_sy);
-            p.drawText(QPointF(0, 0), t);
+            p.drawText(QPointF(0, 0), parte);
             p.restore();
             return;
         }
-        for (qsizetype i = 0; i < t.size(); ++i) {
+        for (qsizetype i = 0; i < parte.size(); ++i) {
             p.save();
-            p.translate(x + qreal(m_passo) * i, linhaBase);
+            p.translate(xDe + qreal(m_passo) * i, linhaBase);
             p.scale(m_sx, m_sy);
-            p.drawText(QPointF(0, 0), QString(t.at(i)));
+            p.drawText(QPointF(0, 0), QString(parte.at(i)));
             p.restore();
         }
     }
@@ -124,7 +151,15 @@ private:
     {
         QFont fonte;
         QFontMetricsF metricas;
-        qreal altura, ascendente, avanco;
+        qreal altura, ascendente, avancoM;
+        mutable std::vector<float> avancos = std::vector<float>(0x10000, -1.f);  // per UTF-16 unit, filled on use
+        qreal avanco(QChar c) const
+        {
+            float &a = avancos[c.unicode()];
+            if (a < 0)
+                a = float(metricas.horizontalAdvance(c));
+            return a;
+        }
     };
     // Reference fonts at 100 px; fields scale them with the painter (no anti-aliasing: a thermal
     // printer has no grey).
@@ -196,7 +231,11 @@ QImage comoMascara(const QImage &mono, const QColor &tinta)
 class InterpretadorZpl
 {
 public:
-    InterpretadorZpl(RenderizadorZpl &r, QByteArrayView zpl) : m_r(r), m_in(zpl) {}
+    InterpretadorZpl(RenderizadorZpl &r, QByteArrayView zpl)
+        : m_r(r), m_in(zpl), m_circunflexo(r.m_prefixos.formato), m_til(r.m_prefixos.controle),
+          m_delimitador(r.m_prefixos.delimitador)
+    {
+    }
 
     ResultadoZpl executa()
     {
@@ -213,6 +252,7 @@ public:
             aviso(QStringLiteral("Etiqueta sem ^XZ no fim dos dados"));
             fechaEtiqueta(m_in.size());
         }
+        m_r.m_prefixos = {m_circunflexo, m_til, m_delimitador};
         return std::move(m_res);
     }
 
@@ -312,6 +352,7 @@ private:
 
         if (cmd == "LH") { m_lh = QPoint(inteiro(p(ps, 0), m_lh.x()), inteiro(p(ps, 1), m_lh.y())); return; }
         if (cmd == "LS") { m_ls = inteiro(p(ps, 0), 0); return; }
+        if (cmd == "LT") { m_lt = inteiro(p(ps, 0), 0, -120, 120); return; }
         if (cmd == "LR") { m_lr = sim(p(ps, 0), false); return; }
         if (cmd == "PO") { m_invertida = p(ps, 0).trimmed().toUpper() == "I"; return; }
         if (cmd == "PM") { m_espelhada = sim(p(ps, 0), false); return; }
@@ -326,6 +367,10 @@ private:
         }
         if (cmd == "BY") {
             m_by.modulo = inteiro(p(ps, 0), m_by.modulo, 1, 10);
+            bool ok = false;
+            const double razao = p(ps, 1).trimmed().toDouble(&ok);
+            if (ok)
+                m_by.razao = std::clamp(std::round(razao * 10) / 10, 2.0, 3.0);
             m_by.altura = inteiro(p(ps, 2), m_by.altura, 1, LimiteComprimento);
             return;
         }
@@ -360,7 +405,8 @@ private:
         }
         if (cmd == "FR") { m_campo.reverso = true; return; }
         if (cmd == "FS") { fechaCampo(); return; }
-        if (cmd == "BC" || cmd == "B3" || cmd == "BE" || cmd == "B2" || cmd == "BQ" || cmd == "BX") {
+        if (cmd == "BC" || cmd == "B3" || cmd == "BE" || cmd == "BU" || cmd == "B2" || cmd == "BQ" || cmd == "BX"
+            || cmd == "B7") {
             codigoCampo(cmd, ps);
             return;
         }
@@ -371,7 +417,7 @@ private:
             return;
         }
         static const QSet<QByteArray> semDesenho = {
-            "PQ", "PR", "MD", "MN", "MT", "MM", "MU", "LT", "JM", "SD", "TA", "JS", "JU", "JA", "HS",
+            "PQ", "PR", "MD", "MN", "MT", "MM", "MU", "JM", "SD", "TA", "JS", "JU", "JA", "HS",
             "HI", "HH", "XB", "JZ", "MF", "SZ", "JT", "KD", "PH", "PP", "PS", "ST", "FN", "PF", "ML",
             "MP", "JB", "RO", "SS", "CM", "JO", "NC", "JE", "HM", "HQ", "WC", "WD"};
         if (!semDesenho.contains(cmd))
@@ -390,7 +436,7 @@ private:
     // ---- label ----
     struct Fonte { QChar nome = QLatin1Char('A'); int altura = 0; int largura = 0; };
     struct Bloco { int largura = 0; int linhas = 1; int espaco = 0; QByteArray justificacao; };
-    struct CodigoBarras { int modulo = 2; int altura = 10; };
+    struct CodigoBarras { int modulo = 2; double razao = 3.0; int altura = 10; };
     struct Campo
     {
         bool temOrigem = false;
@@ -419,7 +465,7 @@ private:
         m_ops.clear();
         m_campo = Campo();
         m_lh = QPoint();
-        m_ls = 0;
+        m_ls = m_lt = 0;
         m_lr = m_invertida = m_espelhada = false;
         m_pw = m_ll = -1;
         m_fw = Orientacao::Normal;
@@ -519,7 +565,8 @@ private:
     void adiciona(QRectF caixa, QPointF ancora, Orientacao o,
                   std::function<void(QPainter &, const QColor &)> pinta)
     {
-        const QPointF origem(m_campo.x + m_lh.x() - m_ls, m_campo.y + m_lh.y());
+        // ^LS shifts the whole format left, ^LT down (up when negative)
+        const QPointF origem(m_campo.x + m_lh.x() - m_ls, m_campo.y + m_lh.y() + m_lt);
         QTransform rot;
         rot.rotate(angulo(o));
         QTransform t;
@@ -568,7 +615,7 @@ private:
             return;
         }
         const Bloco b = *m_campo.bloco;
-        const QStringList linhas = quebraLinhas(t, e, b.largura);
+        const QList<Linha> linhas = quebraLinhas(t, e, b.largura);
         const qreal passo = e.altura() + b.espaco;
         const qreal altura = b.linhas * e.altura() + (b.linhas - 1) * qreal(b.espaco);
         const qreal asc = e.ascendente();
@@ -578,126 +625,187 @@ private:
                      for (qsizetype i = 0; i < linhas.size(); ++i) {
                          // lines past the block's count print over its last line, as on the printer
                          const qreal y = std::min<qsizetype>(i, b.linhas - 1) * passo + asc;
-                         const qreal sobra = b.largura - e.largura(linhas[i]);
+                         const Linha &l = linhas[i];
+                         const qreal sobra = b.largura - e.largura(l.texto);
+                         if (b.justificacao == "J" && !l.fimDoParagrafo && l.texto.contains(QLatin1Char(' '))) {
+                             // justified: the room left goes into the spaces between words; a
+                             // paragraph's last line stays on the left
+                             const QStringList palavras = l.texto.split(QLatin1Char(' '));
+                             const qreal extra = sobra / (palavras.size() - 1);
+                             qreal x = 0;
+                             for (const QString &palavra : palavras) {
+                                 e.desenha(p, palavra, x, y);
+                                 x += e.largura(palavra) + e.avanco(QLatin1Char(' ')) - e.ajuste() + extra;
+                             }
+                             continue;
+                         }
                          qreal x = 0;
                          if (b.justificacao == "C")
                              x = sobra / 2;
                          else if (b.justificacao == "R")
                              x = sobra;
-                         e.desenha(p, linhas[i], x, y);
+                         e.desenha(p, l.texto, x, y);
                      }
                  });
     }
 
-    // Word wrap inside the block's width; "\&" starts a new line; a word longer than the block
-    // is cut where it no longer fits.
-    static QStringList quebraLinhas(const QString &t, const EstiloTexto &e, int largura)
+    struct Linha
     {
-        QStringList linhas;
+        QString texto;
+        bool fimDoParagrafo = false;
+    };
+
+    // Word wrap inside the block's width; "\&" starts a new line; a word longer than the block
+    // is cut where it no longer fits. Each character is measured once.
+    static QList<Linha> quebraLinhas(const QString &t, const EstiloTexto &e, int largura)
+    {
+        QList<Linha> linhas;
+        const qreal espaco = e.avanco(QLatin1Char(' '));
+        auto cabe = [&](qreal avancos) { return largura <= 0 || avancos + e.ajuste() <= largura; };
         for (const QString &paragrafo : t.split(QStringLiteral("\\&"))) {
             QString linha;
-            for (QString palavra : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-                if (e.largura(tentativa) <= largura || largura <= 0) {
-                    linha = tentativa;
+            qreal larguraLinha = 0;  // sum of advances
+            for (const QString &palavra : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                qreal larguraPalavra = 0;
+                for (QChar c : palavra)
+                    larguraPalavra += e.avanco(c);
+                if (cabe(linha.isEmpty() ? larguraPalavra : larguraLinha + espaco + larguraPalavra)) {
+                    if (!linha.isEmpty()) {
+                        linha += QLatin1Char(' ');
+                        larguraLinha += espaco;
+                    }
+                    linha += palavra;
+                    larguraLinha += larguraPalavra;
                     continue;
                 }
                 if (!linha.isEmpty())
-                    linhas.append(linha);
+                    linhas.append({linha, false});
                 linha.clear();
-                while (palavra.size() > 1 && e.largura(palavra) > largura) {
-                    qsizetype n = 1;
-                    while (n < palavra.size() && e.largura(palavra.left(n + 1)) <= largura)
-                        ++n;
-                    linhas.append(palavra.left(n));
-                    palavra = palavra.mid(n);
+                larguraLinha = 0;
+                for (QChar c : palavra) {
+                    const qreal a = e.avanco(c);
+                    if (!linha.isEmpty() && !cabe(larguraLinha + a)) {
+                        linhas.append({linha, false});
+                        linha.clear();
+                        larguraLinha = 0;
+                    }
+                    linha += c;
+                    larguraLinha += a;
                 }
-                linha = palavra;
             }
-            linhas.append(linha);
+            linhas.append({linha, true});
         }
         return linhas;
     }
 
     // ---- barcodes ----
+    // How a symbol's modules become dots: the module width, the wide-to-narrow ratio of the
+    // symbologies whose wide elements the layout sizes, the height of a bar or of a 2D row.
+    struct Medidas
+    {
+        int modulo = 2;
+        double razao = 3.0;
+        bool razaoVariavel = false;
+        int alturaBarras = 10;  // 1D symbols
+        int alturaLinha = 0;    // PDF417 rows; 0 = square modules
+    };
+
     void codigoCampo(const QByteArray &cmd, const QList<QByteArray> &ps)
     {
+        using SimboloZpl::Tipo;
         const Orientacao o = orientacaoDe(p(ps, 0)).value_or(m_fw);
-        const int modulo = m_by.modulo;
-        const int padraoQr = std::max(1, m_r.m_dpi / 100);
-        SimboloZpl::Tipo tipo = SimboloZpl::Tipo::Code128;
+        const int padrao2d = std::max(1, m_r.m_dpi / 100);
+        Tipo tipo = Tipo::Code128;
         SimboloZpl::Opcoes opcoes;
-        int altura = m_by.altura;
-        bool linhaTexto = true, textoAcima = false;
-        int ampliacao = modulo;
+        Medidas m;
+        m.modulo = m_by.modulo;
+        m.razao = m_by.razao;
+        m.alturaBarras = m_by.altura;
+        bool linhaTexto = true, textoAcima = false, digitoNoTexto = true;
+        auto linear = [&](int altura, int texto, int acima) {
+            m.alturaBarras = inteiro(p(ps, altura), m.alturaBarras, 1, LimiteComprimento);
+            linhaTexto = sim(p(ps, texto), true);
+            textoAcima = sim(p(ps, acima), false);
+        };
+        Code128Zpl::Modo modo = Code128Zpl::Modo::Nenhum;
+        char escape = 0;
         const QString nome = QStringLiteral("^") + QString::fromLatin1(cmd);
         if (cmd == "BC") {
-            altura = inteiro(p(ps, 1), altura, 1, LimiteComprimento);
-            linhaTexto = sim(p(ps, 2), true);
-            textoAcima = sim(p(ps, 3), false);
+            linear(1, 2, 3);
+            modo = Code128Zpl::modoDe(p(ps, 5));
         } else if (cmd == "B3") {
-            tipo = SimboloZpl::Tipo::Code39;
+            tipo = Tipo::Code39;
             opcoes.digitoVerificador = sim(p(ps, 1), false);
-            altura = inteiro(p(ps, 2), altura, 1, LimiteComprimento);
-            linhaTexto = sim(p(ps, 3), true);
-            textoAcima = sim(p(ps, 4), false);
-        } else if (cmd == "BE") {
-            tipo = SimboloZpl::Tipo::Ean13;
-            altura = inteiro(p(ps, 1), altura, 1, LimiteComprimento);
-            linhaTexto = sim(p(ps, 2), true);
-            textoAcima = sim(p(ps, 3), false);
+            linear(2, 3, 4);
+            m.razaoVariavel = true;
+        } else if (cmd == "BE" || cmd == "BU") {
+            tipo = cmd == "BE" ? Tipo::Ean13 : Tipo::UpcA;
+            linear(1, 2, 3);
+            digitoNoTexto = cmd == "BE" || sim(p(ps, 4), true);
         } else if (cmd == "B2") {
-            tipo = SimboloZpl::Tipo::Interleaved2de5;
-            altura = inteiro(p(ps, 1), altura, 1, LimiteComprimento);
-            linhaTexto = sim(p(ps, 2), true);
-            textoAcima = sim(p(ps, 3), false);
+            tipo = Tipo::Interleaved2de5;
+            linear(1, 2, 3);
             opcoes.digitoVerificador = sim(p(ps, 4), false);
+            m.razaoVariavel = true;
         } else if (cmd == "BQ") {
-            tipo = SimboloZpl::Tipo::Qr;
-            ampliacao = inteiro(p(ps, 2), padraoQr, 1, 10);
+            tipo = Tipo::Qr;
+            m.modulo = inteiro(p(ps, 2), padrao2d, 1, 10);
             linhaTexto = false;
-        } else {
-            tipo = SimboloZpl::Tipo::DataMatrix;
-            ampliacao = inteiro(p(ps, 1), padraoQr, 1, 30);
+        } else if (cmd == "B7") {
+            tipo = Tipo::Pdf417;
+            m.alturaLinha = inteiro(p(ps, 1), m_by.altura, 1, LimiteComprimento);
+            opcoes.seguranca = inteiro(p(ps, 2), 0, 0, 8);
+            opcoes.colunas = inteiro(p(ps, 3), 0, 0, 30);
+            opcoes.linhas = inteiro(p(ps, 4), 0, 0, 90);
+            opcoes.truncado = sim(p(ps, 5), false);
+            linhaTexto = false;
+        } else {  // BX
+            tipo = Tipo::DataMatrix;
+            m.modulo = inteiro(p(ps, 1), padrao2d, 1, 30);
+            const QByteArray qualidade = p(ps, 2).trimmed();
+            if (!qualidade.isEmpty() && qualidade != "200") {
+                aviso(QStringLiteral("^BX: DataMatrix ECC %1 não desenhado (só ECC 200)").arg(QString::fromLatin1(qualidade)));
+                return;
+            }
+            opcoes.colunas = inteiro(p(ps, 3), 0, 0, 144);
+            opcoes.linhas = inteiro(p(ps, 4), 0, 0, 144);
+            escape = p(ps, 6).isEmpty() ? 0 : p(ps, 6).at(0);
+            opcoes.quadrado = inteiro(p(ps, 7), 1) != 2;
             linhaTexto = false;
         }
         m_campo.orientacao = o;
         m_campo.desenho = [=, this](const QByteArray &bruto) {
             QByteArray dados = bruto;
-            if (tipo == SimboloZpl::Tipo::Code128)
-                dados = semInvocacoesCode128(dados);
-            else if (tipo == SimboloZpl::Tipo::Ean13)
-                dados = dados.left(12);  // the printer computes the check digit
-            else if (tipo == SimboloZpl::Tipo::Code39)
-                dados = dados.toUpper();
             SimboloZpl::Opcoes op = opcoes;
             op.utf8 = m_utf8;
-            if (tipo == SimboloZpl::Tipo::Qr)
-                dados = dadosQr(dados, op);
-            const SimboloZpl::Resultado s = SimboloZpl::codifica(tipo, dados, op);
+            SimboloZpl::Resultado s;
+            if (tipo == Tipo::Code128) {
+                const Code128Zpl::Simbolo c = Code128Zpl::codifica(dados, modo);
+                for (const QString &a : c.avisos)
+                    aviso(QStringLiteral("%1: %2").arg(nome, a));
+                s = SimboloZpl::code128(c.valores);
+                s.textoLegivel = c.legivel;
+            } else {
+                if (tipo == Tipo::Ean13)
+                    dados = dados.left(12);  // the printer computes the check digit
+                else if (tipo == Tipo::UpcA)
+                    dados = dados.left(11);
+                else if (tipo == Tipo::Code39)
+                    dados = dados.toUpper();
+                else if (tipo == Tipo::Qr)
+                    dados = dadosQr(dados, op);
+                else if (tipo == Tipo::DataMatrix && escape)
+                    dados = dadosDataMatrix(dados, escape, op);
+                s = SimboloZpl::codifica(tipo, dados, op);
+                if (tipo == Tipo::UpcA && !digitoNoTexto)
+                    s.textoLegivel.chop(1);
+            }
             if (!s.erro.isEmpty()) {
                 aviso(QStringLiteral("%1: %2").arg(nome, s.erro));
                 return;
             }
-            desenhaSimbolo(s, tipo, ampliacao, altura, linhaTexto, textoAcima, o);
+            desenhaSimbolo(s, tipo, m, linhaTexto, textoAcima, o);
         };
-    }
-
-    // ^BC's invocation codes (">" and a character) pick subsets and functions; libzint picks
-    // subsets itself, so they are dropped and only the data remains (">0" is the character ">").
-    static QByteArray semInvocacoesCode128(const QByteArray &d)
-    {
-        QByteArray out;
-        for (qsizetype i = 0; i < d.size(); ++i) {
-            if (d[i] == '>' && i + 1 < d.size()) {
-                if (d[i + 1] == '0')
-                    out.append('>');
-                ++i;
-                continue;
-            }
-            out.append(d[i]);
-        }
-        return out;
     }
 
     // ^BQ data starts with the error correction level and the input mode: "QA,text", "HM,Atext".
@@ -721,32 +829,165 @@ private:
         return resto;
     }
 
-    void desenhaSimbolo(const SimboloZpl::Resultado &s, SimboloZpl::Tipo tipo, int ampliacao, int altura,
-                        bool linhaTexto, bool textoAcima, Orientacao o)
+    // ^BX escape sequences (with the escape character the command names): "e1" FNC1 (first: GS1
+    // data; later: a field separator, GS), "edNNN" the byte NNN, "e@".."e_" control characters,
+    // "ee" the character itself; FNC2, FNC3, macros and padding are not encoded.
+    static QByteArray dadosDataMatrix(const QByteArray &d, char escape, SimboloZpl::Opcoes &op)
     {
-        const bool linear = tipo != SimboloZpl::Tipo::Qr && tipo != SimboloZpl::Tipo::DataMatrix;
-        const QImage modulos = s.modulos;
-        const qreal largura = qreal(modulos.width()) * ampliacao;
-        const qreal alturaBarras = linear ? altura : qreal(modulos.height()) * ampliacao;
-        if (largura > LimiteLargura * 4 || alturaBarras > LimiteComprimento * 4) {
+        QByteArray out;
+        out.reserve(d.size());
+        for (qsizetype i = 0; i < d.size(); ++i) {
+            if (d[i] != escape || i + 1 >= d.size()) {
+                out.append(d[i]);
+                continue;
+            }
+            const char k = d[++i];
+            if (k == escape) {
+                out.append(k);
+            } else if (k == '1') {
+                if (out.isEmpty() && !op.gs1)
+                    op.gs1 = true;
+                else
+                    out.append('\x1d');
+            } else if (k == 'd' && i + 3 < d.size() && std::isdigit(uchar(d[i + 1])) && std::isdigit(uchar(d[i + 2]))
+                       && std::isdigit(uchar(d[i + 3]))) {
+                out.append(char(d.mid(i + 1, 3).toInt() & 0xFF));
+                i += 3;
+            } else if (k >= '@' && k <= '_') {
+                out.append(char(k - '@'));
+            } else if (!std::isdigit(uchar(k))) {
+                out.append(escape);
+                out.append(k);
+            }
+        }
+        return out;
+    }
+
+    // Bars in dots: a run of one module is a narrow element; with a layout ratio, longer runs are
+    // wide elements of ratio x module dots, otherwise they keep their length in modules.
+    static QImage barrasEmPontos(const QImage &modulos, const Medidas &m, QList<int> *inicioModulo = nullptr)
+    {
+        const int n = modulos.width();
+        const int largo = std::max(m.modulo + 1, int(std::lround(m.modulo * m.razao)));
+        QList<std::pair<bool, int>> elementos;
+        int total = 0;
+        for (int x = 0; x < n;) {
+            const bool barra = modulos.pixelIndex(x, 0) == 1;
+            int run = 0;
+            while (x + run < n && (modulos.pixelIndex(x + run, 0) == 1) == barra)
+                ++run;
+            const int pontos = run == 1 ? m.modulo : m.razaoVariavel ? largo : run * m.modulo;
+            if (inicioModulo)
+                for (int k = 0; k < run; ++k)
+                    inicioModulo->append(total + (pontos * k) / run);
+            elementos.append({barra, pontos});
+            total += pontos;
+            x += run;
+        }
+        if (inicioModulo)
+            inicioModulo->append(total);
+        QImage img(std::max(1, total), 1, QImage::Format_Mono);
+        img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        img.fill(0);
+        int x = 0;
+        for (const auto &[barra, pontos] : elementos) {
+            if (barra)
+                for (int k = 0; k < pontos; ++k)
+                    img.setPixel(x + k, 0, 1);
+            x += pontos;
+        }
+        return img;
+    }
+
+    void desenhaSimbolo(const SimboloZpl::Resultado &s, SimboloZpl::Tipo tipo, const Medidas &m, bool linhaTexto,
+                        bool textoAcima, Orientacao o)
+    {
+        using SimboloZpl::Tipo;
+        const int w = m.modulo;
+        if (tipo == Tipo::Qr || tipo == Tipo::DataMatrix || tipo == Tipo::Pdf417) {
+            const QImage modulos = s.modulos;
+            const qreal largura = qreal(modulos.width()) * w;
+            const qreal altura = qreal(modulos.height()) * (m.alturaLinha > 0 ? m.alturaLinha : w);
+            if (largura > LimiteLargura * 4 || altura > LimiteComprimento * 4) {
+                aviso(QStringLiteral("Código de barras maior que a etiqueta não desenhado"));
+                return;
+            }
+            adiciona(QRectF(0, 0, largura, altura), QPointF(0, altura), o, [=](QPainter &p, const QColor &tinta) {
+                p.drawImage(QRectF(0, 0, largura, altura), comoMascara(modulos, tinta));
+            });
+            return;
+        }
+        QList<int> inicio;  // dot where each module starts
+        const QImage barras = barrasEmPontos(s.modulos, m, &inicio);
+        const qreal alturaBarras = m.alturaBarras;
+        if (barras.width() > LimiteLargura * 4) {
             aviso(QStringLiteral("Código de barras maior que a etiqueta não desenhado"));
             return;
         }
         // the interpretation line: the bitmap font A magnified by the module width
-        const EstiloTexto e(QLatin1Char('A'), 9 * ampliacao, 5 * ampliacao, m_r.m_dpi);
+        const EstiloTexto e(QLatin1Char('A'), 9 * w, 5 * w, m_r.m_dpi);
         const QString legivel = s.textoLegivel;
-        const qreal alturaTexto = linear && linhaTexto ? e.altura() + ampliacao : 0;
+        const qreal alturaTexto = linhaTexto ? e.altura() + w : 0;
+        const bool ean = tipo == Tipo::Ean13 || tipo == Tipo::UpcA;
+        if (ean && linhaTexto && !textoAcima && barras.width() == 95 * w) {
+            desenhaEanUpc(barras, legivel, tipo == Tipo::UpcA, e, alturaBarras, w, o);
+            return;
+        }
         const qreal topoBarras = textoAcima ? alturaTexto : 0;
+        const qreal largura = barras.width();
         adiciona(QRectF(0, 0, largura, alturaBarras + alturaTexto), QPointF(0, topoBarras + alturaBarras), o,
                  [=](QPainter &p, const QColor &tinta) {
-                     p.drawImage(QRectF(0, topoBarras, largura, alturaBarras), comoMascara(modulos, tinta));
+                     p.drawImage(QRectF(0, topoBarras, largura, alturaBarras), comoMascara(barras, tinta));
                      if (alturaTexto > 0) {
                          p.setPen(tinta);
                          const qreal x = (largura - e.largura(legivel)) / 2;
-                         const qreal y = textoAcima ? e.ascendente() : alturaBarras + ampliacao + e.ascendente();
+                         const qreal y = textoAcima ? e.ascendente() : alturaBarras + w + e.ascendente();
                          e.desenha(p, legivel, x, y);
                      }
                  });
+    }
+
+    // EAN-13 and UPC-A with their interpretation line as the symbology lays it out: the first
+    // digit left of the bars (UPC-A: and the last right of them, both smaller), the others under
+    // the two halves, seven modules each, and the guard bars (UPC-A: also the first and last
+    // digit's bars) reaching down between them.
+    void desenhaEanUpc(const QImage &barras, const QString &legivel, bool upc, const EstiloTexto &e, qreal alturaBarras,
+                       int w, Orientacao o)
+    {
+        const int margem = 9 * w;
+        QImage longas = barras.copy();
+        const QList<std::pair<int, int>> faixas = upc ? QList<std::pair<int, int>>{{0, 10}, {45, 50}, {85, 95}}
+                                                      : QList<std::pair<int, int>>{{0, 3}, {45, 50}, {92, 95}};
+        for (int x = 0; x < longas.width(); ++x) {
+            const int modulo = x / w;
+            if (std::none_of(faixas.begin(), faixas.end(), [&](auto f) { return modulo >= f.first && modulo < f.second; }))
+                longas.setPixel(x, 0, 0);
+        }
+        const EstiloTexto pequena(QLatin1Char('A'), 9 * std::max(1, w - 1), 5 * std::max(1, w - 1), m_r.m_dpi);
+        const qreal alturaTotal = alturaBarras + w + e.altura();
+        const qreal largura = margem + barras.width() + (upc ? margem : 0);
+        adiciona(QRectF(0, 0, largura, alturaTotal), QPointF(0, alturaBarras), o, [=](QPainter &p, const QColor &tinta) {
+            p.drawImage(QRectF(margem, 0, barras.width(), alturaBarras), comoMascara(barras, tinta));
+            p.drawImage(QRectF(margem, alturaBarras, longas.width(), 5 * w), comoMascara(longas, tinta));
+            p.setPen(tinta);
+            const qreal y = alturaBarras + w + e.ascendente();
+            auto digito = [&](const EstiloTexto &f, int i, qreal centroModulos) {
+                if (i < legivel.size()) {
+                    const QString c = legivel.mid(i, 1);
+                    f.desenha(p, c, margem + centroModulos * w - f.largura(c) / 2, y);
+                }
+            };
+            if (upc) {
+                digito(pequena, 0, -4.5);
+                for (int i = 1; i <= 5; ++i) digito(e, i, 10 + 7 * (i - 1) + 3.5);
+                for (int i = 6; i <= 10; ++i) digito(e, i, 50 + 7 * (i - 6) + 3.5);
+                digito(pequena, 11, 95 + 4.5);
+            } else {
+                digito(e, 0, -4.5);
+                for (int i = 1; i <= 6; ++i) digito(e, i, 3 + 7 * (i - 1) + 3.5);
+                for (int i = 7; i <= 12; ++i) digito(e, i, 50 + 7 * (i - 7) + 3.5);
+            }
+        });
     }
 
     // ---- shapes ----
@@ -926,13 +1167,13 @@ private:
     QSet<QString> m_avisosDados;
     QStringList m_avisosEtiqueta;
 
-    char m_circunflexo = '^', m_til = '~', m_delimitador = ',';
+    char m_circunflexo, m_til, m_delimitador;
     bool m_dentro = false;
     qsizetype m_inicio = 0;
     QList<Operacao> m_ops;
     Campo m_campo;
     QPoint m_lh;
-    int m_ls = 0;
+    int m_ls = 0, m_lt = 0;
     bool m_lr = false, m_invertida = false, m_espelhada = false, m_utf8 = false;
     int m_pw = -1, m_ll = -1;
     Orientacao m_fw = Orientacao::Normal;
@@ -960,4 +1201,55 @@ QStringList RenderizadorZpl::graficosArmazenados() const
     QStringList nomes = m_graficos.keys();
     nomes.sort();
     return nomes;
+}
+
+QByteArray SeparadorZpl::acrescenta(QByteArrayView bytes)
+{
+    m_buffer += bytes;
+    qsizetype fim = -1;
+    qsizetype i = m_visto;
+    const qsizetype n = m_buffer.size();
+    // the letters of a command, line breaks between them skipped as the renderer does
+    auto letra = [&](qsizetype &j) -> int {
+        while (j < n && (m_buffer[j] == '\r' || m_buffer[j] == '\n'))
+            ++j;
+        return j < n ? uchar(m_buffer[j++]) : -1;
+    };
+    while (i < n) {
+        const char c = m_buffer[i];
+        if (c != m_prefixos.formato && c != m_prefixos.controle) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const int c1 = letra(j), c2 = letra(j);
+        if (c1 < 0 || c2 < 0)
+            break;  // wait for the rest of the command
+        const int a = std::toupper(c1), b = std::toupper(c2);
+        if (a == 'C' && (b == 'C' || b == 'T' || b == 'D')) {
+            const int novo = letra(j);
+            if (novo < 0)
+                break;
+            if (novo != ' ')
+                (b == 'C' ? m_prefixos.formato : b == 'T' ? m_prefixos.controle : m_prefixos.delimitador) = char(novo);
+        } else if (a == 'X' && b == 'Z') {
+            fim = j;
+        } else {
+            j = i + 1;  // the next byte may start a command itself
+        }
+        i = j;
+    }
+    m_visto = i;
+    if (fim < 0)
+        return {};
+    QByteArray pronto = m_buffer.left(fim);
+    m_buffer.remove(0, fim);
+    m_visto -= fim;
+    return pronto;
+}
+
+QByteArray SeparadorZpl::resto()
+{
+    m_visto = 0;
+    return std::exchange(m_buffer, {});
 }

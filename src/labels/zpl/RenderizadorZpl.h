@@ -22,9 +22,17 @@ struct ResultadoZpl
     QStringList avisos;  // commands skipped and fields not drawn, each said once
 };
 
+// The characters that start format and control commands and separate parameters (^CC, ^CT, ^CD).
+struct PrefixosZpl
+{
+    char formato = '^';
+    char controle = '~';
+    char delimitador = ',';
+};
+
 // Draws ZPL label formats into images, at the resolution of a label printer. It keeps, like the
 // printer, the graphics downloaded with ~DG between calls, so a graphic package sent earlier
-// shows on later labels (^XG, ^IM). Commands it does not draw are skipped and listed in the
+// shows on later labels (^XG, ^IM), and the command prefixes a format changed. Commands it does not draw are skipped and listed in the
 // warnings; no input makes it fail. Text uses the DejaVu fonts in place of the printer's:
 // font 0 and the other scalable fonts as DejaVu Sans Condensed Bold scaled to the field's height
 // and width, the bitmap fonts A to H as DejaVu Sans Mono in their dot matrix cells, magnified by
@@ -44,6 +52,8 @@ public:
     int dpi() const { return m_dpi; }
     ResultadoZpl renderiza(QByteArrayView zpl);
 
+    PrefixosZpl prefixos() const { return m_prefixos; }
+
     // Names of the stored graphics (device and extension included, e.g. "R:LOGO.GRF").
     QStringList graficosArmazenados() const;
 
@@ -52,4 +62,26 @@ private:
     int m_dpi;
     QHash<QString, QImage> m_graficos;
     qsizetype m_bytesGraficos = 0;
+    PrefixosZpl m_prefixos;
+};
+
+// Cuts a ZPL stream that arrives in pieces into whole label formats: the end of a format is ^XZ
+// written with the command prefix in force there, which ^CC/~CC and ^CT/~CT change on the way.
+// Each byte is looked at once, however the stream is split.
+class SeparadorZpl
+{
+public:
+    explicit SeparadorZpl(PrefixosZpl prefixos = {}) : m_prefixos(prefixos) {}
+
+    // Adds bytes; returns the bytes up to the end of the last format now complete (and drops
+    // them from what is kept), or nothing.
+    QByteArray acrescenta(QByteArrayView bytes);
+    // The bytes kept that end no format yet; emptied.
+    QByteArray resto();
+    qsizetype pendentes() const { return m_buffer.size(); }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_visto = 0;  // bytes of the buffer already scanned
+    PrefixosZpl m_prefixos;
 };
