@@ -85,6 +85,36 @@ private Q_SLOTS:
         QCOMPARE(gravadasOutra[0][0].toString(), d.filePath("etiqueta-000003.png"));
     }
 
+    // A label that changes the command prefix prints when its end arrives, the connection still
+    // open; the prefix stays changed for the next label, as on the printer, until set back.
+    void prefixoTrocadoComConexaoAberta()
+    {
+        QTemporaryDir pasta;
+        ImpressoraVirtual impressora(pasta.path(), 203);
+        QVERIFY(impressora.escuta(0));
+        QSignalSpy gravadas(&impressora, &ImpressoraVirtual::etiquetaGravada);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, impressora.porta());
+        QVERIFY(s.waitForConnected(5000));
+        const QByteArray primeira = "^XA^CC~~PW200~LL100~FO10,10~GB50,50,50~FS~X\r\nZ";
+        s.write(primeira.left(40));
+        QVERIFY(s.waitForBytesWritten(5000));
+        QTest::qWait(50);
+        s.write(primeira.mid(40) + "~XA~PW200~LL100~FO100,10~GB20,20,20~FS~XZ~CC^");
+        QVERIFY(s.waitForBytesWritten(5000));
+        QTRY_COMPARE(gravadas.size(), 2);
+        QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+        const QDir d(pasta.path());
+        QCOMPARE(conteudo(d.filePath("etiqueta-000001.zpl")), primeira);
+        const QImage segunda(d.filePath("etiqueta-000002.png"));
+        QCOMPARE(qGray(segunda.pixel(105, 15)), 0);
+        QCOMPARE(gravadas[1][1].toStringList(), QStringList());
+        s.write("^XA^PW200^LL100^FO10,10^GB5,5,5^FS^XZ");
+        QVERIFY(s.waitForBytesWritten(5000));
+        QTRY_COMPARE(gravadas.size(), 3);
+        s.disconnectFromHost();
+    }
+
     void programaDaImpressora()
     {
         QTemporaryDir pasta;

@@ -169,6 +169,172 @@ private Q_SLOTS:
         QCOMPARE(dataMatrix ? LeitorCodigos::dataMatrix(img) : LeitorCodigos::comZbar(img), QStringList{lido});
     }
 
+    // Each kind of barcode a meat label uses, read back with the symbology and the exact data a
+    // printer's symbol gives: GS1 where the field starts with FNC1, FNC1 separators as GS.
+    void simbolosComoAImpressora_data()
+    {
+        QTest::addColumn<QByteArray>("campo");
+        QTest::addColumn<QString>("simbologia");
+        QTest::addColumn<QByteArray>("dados");
+        const QByteArray gs = "\x1d";
+        QTest::newRow("GS1-128 modo N") << QByteArray("^BY2^BCN,100,Y,N,N^FD>;>8010950110153000317261231>6>810ABC123^FS")
+                                        << "CODE-128 GS1" << QByteArray("010950110153000317261231") + gs + "10ABC123";
+        QTest::newRow("GS1-128 separador") << QByteArray("^BY2^BCN,100,Y,N,N^FD>;>80109501101530003>610ABC>8>52134567^FS")
+                                           << "CODE-128 GS1" << QByteArray("010950110153000310ABC") + gs + "2134567";
+        QTest::newRow("GS1-128 modo D") << QByteArray("^BY2^BCN,100,Y,N,N,D^FD(01)09501101530003(10)ABC(21)345678^FS")
+                                        << "CODE-128 GS1" << QByteArray("010950110153000310ABC") + gs + "21345678";
+        QTest::newRow("GS1-128 modo D fixos") << QByteArray("^BY2^BCN,100,Y,N,N,D^FD(01)09501101530003(3103)000285(13)261215^FS")
+                                              << "CODE-128 GS1" << QByteArray("01095011015300033103000285" "13261215");
+        QTest::newRow("SSCC modo U") << QByteArray("^BY2^BCN,100,Y,N,N,U^FD0001234560000000001^FS")
+                                     << "CODE-128 GS1" << QByteArray("00012345600000000012");
+        QTest::newRow("subconjuntos trocados") << QByteArray("^BY2^BCN,100,Y,N,N^FD>:AB>5123456>6xy>7CD^FS")
+                                               << "CODE-128" << QByteArray("AB123456xyCD");
+        QTest::newRow("subconjunto C ímpar") << QByteArray("^BY2^BCN,100,Y,N,N^FD>;12345^FS") << "CODE-128" << QByteArray("12345");
+        QTest::newRow("maior que") << QByteArray("^BY2^BCN,100,Y,N,N^FDA><B>0C^FS") << "CODE-128" << QByteArray("A>B>C");
+        QTest::newRow("modo A") << QByteArray("^BY2^BCN,100,Y,N,N,A^FDLOTE12345678X^FS") << "CODE-128" << QByteArray("LOTE12345678X");
+        QTest::newRow("code39 com dígito") << QByteArray("^BY2,2.5^B3N,Y,100,Y,N^FDABC-123^FS") << "CODE-39" << QByteArray("ABC-123W");
+        QTest::newRow("2 de 5 razão 2") << QByteArray("^BY3,2.0^B2N,100,Y,N,N^FD12345678^FS") << "I2/5" << QByteArray("12345678");
+        QTest::newRow("UPC-A") << QByteArray("^BY2^BUN,100,Y,N,Y^FD01234567890^FS") << "UPC-A" << QByteArray("012345678905");
+        QTest::newRow("EAN-13") << QByteArray("^BY2^BEN,100,Y,N^FD789123456789^FS") << "EAN-13" << QByteArray("7891234567895");
+        QTest::newRow("PDF417") << QByteArray("^BY2^B7N,6,3,4,12,N^FDLOTE 2026/000123 BRINCO 105123456789012^FS")
+                                << "PDF417" << QByteArray("LOTE 2026/000123 BRINCO 105123456789012");
+        QTest::newRow("DataMatrix") << QByteArray("^BXN,6,200^FDDIA-0012345^FS") << "DataMatrix" << QByteArray("DIA-0012345");
+        QTest::newRow("DataMatrix GS1") << QByteArray("^BXN,6,200,,,,_^FD_10109501101530003_110ABC_121345^FS")
+                                        << "DataMatrix GS1" << QByteArray("010950110153000310ABC") + gs + "21345";
+        QTest::newRow("DataMatrix escapes") << QByteArray("^BXN,6,200,,,,#^FDA##B#d065#MC^FS") << "DataMatrix"
+                                            << QByteArray("A#BA\rC");
+    }
+    void simbolosComoAImpressora()
+    {
+        QFETCH(QByteArray, campo);
+        QFETCH(QString, simbologia);
+        QFETCH(QByteArray, dados);
+        RenderizadorZpl r(203);
+        QStringList avisos;
+        const QImage img = umaEtiqueta(r, "^XA^PW812^LL400^FO40,40" + campo + "^XZ", &avisos);
+        QVERIFY(!img.isNull());
+        QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join('\n')));
+        QVERIFY2(tinta(img).right() < 812 - 10, "o símbolo passa da largura da etiqueta");
+        const bool doisD = simbologia.startsWith("PDF417") || simbologia.startsWith("DataMatrix");
+        const QList<LeitorCodigos::Lido> lidos = doisD ? LeitorCodigos::comZxing(img) : LeitorCodigos::comZbarDetalhado(img);
+        QCOMPARE(lidos, (QList<LeitorCodigos::Lido>{{simbologia, dados}}));
+    }
+
+    // Symbol widths in dots from the module, the subsets and the ratio the layout asks for.
+    void larguraDosSimbolos_data()
+    {
+        QTest::addColumn<QByteArray>("campo");
+        QTest::addColumn<QSize>("tamanho");
+        // Code 128: 11 modules a symbol, 13 for the stop
+        QTest::newRow("128 sem início: subconjunto B") << QByteArray("^BY2^BCN,50,N,N,N^FD12345678^FS") << QSize((10 * 11 + 13) * 2, 50);
+        QTest::newRow("128 subconjunto C") << QByteArray("^BY2^BCN,50,N,N,N^FD>;12345678^FS") << QSize((6 * 11 + 13) * 2, 50);
+        QTest::newRow("128 modo D sem parênteses") << QByteArray("^BY2^BCN,50,N,N,N,D^FD(01)09501101530003^FS")
+                                                   << QSize((11 * 11 + 13) * 2, 50);  // start C, FNC1, 8 pairs, check
+        // Code 39 "*A*": 6 narrow and 3 wide elements a character, narrow gaps between them
+        QTest::newRow("39 razão 2") << QByteArray("^BY2,2^B3N,N,40,N,N^FDA^FS") << QSize(3 * (6 * 2 + 3 * 4) + 2 * 2, 40);
+        QTest::newRow("39 razão 2,5") << QByteArray("^BY2,2.5^B3N,N,40,N,N^FDA^FS") << QSize(3 * (6 * 2 + 3 * 5) + 2 * 2, 40);
+        QTest::newRow("39 razão padrão 3") << QByteArray("^BY2^B3N,N,40,N,N^FDA^FS") << QSize(3 * (6 * 2 + 3 * 6) + 2 * 2, 40);
+        // 2 of 5: a pair is 6 narrow and 4 wide; start 4 narrow; stop wide bar and 2 narrow
+        QTest::newRow("2 de 5 razão 2") << QByteArray("^BY3,2.0^B2N,40,N,N,N^FD12345678^FS")
+                                        << QSize(4 * (6 * 3 + 4 * 6) + 4 * 3 + 6 + 2 * 3, 40);
+        QTest::newRow("2 de 5 razão 3") << QByteArray("^BY3,3.0^B2N,40,N,N,N^FD12345678^FS")
+                                        << QSize(4 * (6 * 3 + 4 * 9) + 4 * 3 + 9 + 2 * 3, 40);
+        // PDF417: 17 modules a column, 4 more columns of start, stop and row indicators, 1 more for the stop
+        QTest::newRow("PDF417 4 colunas, 12 linhas") << QByteArray("^BY2^B7N,6,3,4,12,N^FDLOTE 2026/000123^FS")
+                                                    << QSize((17 * 8 + 1) * 2, 12 * 6);
+        QTest::newRow("DataMatrix quadrado") << QByteArray("^BXN,5,200^FDDIA-0012345^FS") << QSize(14 * 5, 14 * 5);
+        QTest::newRow("DataMatrix 24 x 24") << QByteArray("^BXN,5,200,24,24^FDDIA-0012345^FS") << QSize(24 * 5, 24 * 5);
+        QTest::newRow("DataMatrix retangular") << QByteArray("^BXN,5,200,,,,,2^FDDIA-0012345^FS") << QSize(32 * 5, 8 * 5);
+    }
+    void larguraDosSimbolos()
+    {
+        QFETCH(QByteArray, campo);
+        QFETCH(QSize, tamanho);
+        RenderizadorZpl r(203);
+        QStringList avisos;
+        const QImage img = umaEtiqueta(r, "^XA^PW812^LL400^FO20,30" + campo + "^XZ", &avisos);
+        QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join('\n')));
+        QCOMPARE(tinta(img), QRect(QPoint(20, 30), tamanho));
+    }
+
+    // Narrow and wide bars of a Code 39 are the module and the module times the ratio.
+    void barrasDoCode39()
+    {
+        RenderizadorZpl r(203);
+        const QImage img = umaEtiqueta(r, "^XA^PW600^LL100^FO10,10^BY3,2.4^B3N,N,50,N,N^FDAB12^FS^XZ");
+        QMap<int, int> larguras;
+        for (int x = 10; x < img.width();) {
+            const bool p = preto(img, x, 30);
+            int n = 0;
+            while (x < img.width() && preto(img, x, 30) == p)
+                ++n, ++x;
+            if (p)
+                ++larguras[n];
+        }
+        QCOMPARE(larguras.keys(), (QList<int>{3, 7}));  // 3 x 2.4 = 7.2 dots: 7
+        QCOMPARE(larguras[7], 6 * 2);  // two wide bars in each of the six characters (* A B 1 2 *)
+    }
+
+    // EAN-13's first digit is printed left of the bars, and the guard bars reach below the others.
+    void linhaLegivelDoEan13()
+    {
+        RenderizadorZpl r(203);
+        const QImage img = umaEtiqueta(r, "^XA^PW600^LL200^FO20,20^BY2^BEN,80,Y,N^FD789123456789^FS^XZ");
+        const QRect barras = tinta(img, QRect(0, 20, 600, 80));
+        QCOMPARE(barras.left(), 20 + 9 * 2);
+        QCOMPARE(barras.width(), 95 * 2);
+        QVERIFY(!tinta(img, QRect(20, 100, 9 * 2, 30)).isNull());  // the first digit
+        QVERIFY(preto(img, barras.left(), 100 + 4));                // start guard, below the bars
+        QVERIFY(!preto(img, barras.left() + 3 * 2 + 2, 100 + 1));   // a data bar stops at the bars' height
+    }
+
+    void blocoJustificado()
+    {
+        // font D: 10-dot cells 12 dots apart; lines of a 300-dot block
+        RenderizadorZpl r(203);
+        const QImage img = umaEtiqueta(r, "^XA^PW400^LL200^FO10,10^FB300,3,0,J^ADN,18,10^FDAAA BBB CCC DDD EEE FFF GGG HHH^FS^XZ");
+        const QRect l1 = tinta(img, QRect(0, 10, 400, 18)), l2 = tinta(img, QRect(0, 28, 400, 18));
+        QVERIFY(qAbs(l1.left() - 10) <= 2);
+        QVERIFY2(qAbs(l1.right() - (10 + 300 - 1)) <= 2, qPrintable(QString::number(l1.right())));
+        // the paragraph's last line stays on the left, its words one space apart
+        QVERIFY(qAbs(l2.left() - 10) <= 2);
+        QVERIFY2(l2.right() < 10 + 7 * 12 + 2, qPrintable(QString::number(l2.right())));
+    }
+
+    void topoDaEtiqueta_data()
+    {
+        QTest::addColumn<QByteArray>("comando");
+        QTest::addColumn<int>("topo");
+        QTest::newRow("sem ^LT") << QByteArray() << 40;
+        QTest::newRow("^LT30") << QByteArray("^LT30") << 70;
+        QTest::newRow("^LT-20") << QByteArray("^LT-20") << 20;
+        QTest::newRow("^LT além do limite") << QByteArray("^LT500") << 160;
+    }
+    void topoDaEtiqueta()
+    {
+        QFETCH(QByteArray, comando);
+        QFETCH(int, topo);
+        RenderizadorZpl r(203);
+        QStringList avisos;
+        const QImage img = umaEtiqueta(r, "^XA^PW200^LL300" + comando + "^FO10,40^GB20,20,20^FS^XZ", &avisos);
+        QVERIFY(avisos.isEmpty());
+        QCOMPARE(tinta(img), QRect(10, topo, 20, 20));
+    }
+
+    // A word far wider than its block is cut into lines; a field far longer than the label draws
+    // what falls on it. Both in time linear in their size (bench_zpl prints the figure).
+    void textosMuitoLongos()
+    {
+        RenderizadorZpl r(203);
+        const QImage palavra = umaEtiqueta(r, "^XA^PW400^LL300^FO10,10^FB120,3,0,L^ADN,18,10^FD" + QByteArray(8000, 'W') + "^FS^XZ");
+        QCOMPARE(tinta(palavra, QRect(0, 0, 400, 10 + 18)).left(), 10);
+        QVERIFY(tinta(palavra).right() < 10 + 120);
+        QVERIFY(tinta(palavra).bottom() < 10 + 3 * 18);
+        const QImage campo = umaEtiqueta(r, "^XA^PW400^LL100^FO10,10^A0N,30,30^FD" + QByteArray(10 << 20, 'X') + "^FS^XZ");
+        QVERIFY(tinta(campo).left() >= 10 && tinta(campo).left() <= 14);
+        QCOMPARE(tinta(campo).right(), 399);
+    }
+
     // Bar height and module width are the layout's, in dots.
     void dimensoesDoCodigo128()
     {

@@ -117,12 +117,16 @@ Resultado codifica(Tipo tipo, const QByteArray &dadosOriginais, const Opcoes &op
     if (opcoes.utf8 && !ascii && bidimensional(tipo) && !opcoes.gs1)
         s->eci = 26;
     int rc = ZINT_ERROR;
-    if (tipo == Tipo::DataMatrix && (opcoes.colunas > 0 || opcoes.linhas > 0)) {
-        // the smallest size with the rows and columns asked that holds the data
-        for (const Tamanho &t : tamanhosDataMatrix()) {
+    if (tipo == Tipo::DataMatrix && (opcoes.colunas > 0 || opcoes.linhas > 0 || !opcoes.quadrado)) {
+        // the smallest size with the rows and columns asked that holds the data; rectangular
+        // ones first when asked for, then square ones
+        QList<Tamanho> tamanhos;
+        for (bool retangular : {true, false})
+            for (const Tamanho &t : tamanhosDataMatrix())
+                if ((t.linhas != t.colunas) == retangular && (retangular ? !opcoes.quadrado : true))
+                    tamanhos.append(t);
+        for (const Tamanho &t : tamanhos) {
             if ((opcoes.colunas > 0 && t.colunas != opcoes.colunas) || (opcoes.linhas > 0 && t.linhas != opcoes.linhas))
-                continue;
-            if (opcoes.quadrado && t.linhas != t.colunas)
                 continue;
             s->option_2 = t.opcao;
             if ((rc = encode(s.get(), dados)) < ZINT_ERROR)
