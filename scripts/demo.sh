@@ -28,6 +28,8 @@ if [ "${PCR_DEMO_COMPILADO:-0}" != 1 ]; then
     pcr-impressora-virtual
 fi
 bash "$raiz/scripts/db.sh" start "$dados/pg" "$porta"
+# resolved: psql runs as postgres, which may not follow the link in a private folder
+sock=$(realpath "$dados/pg/sock")
 # The set-up session logs no statement: it carries the service's password.
 psql_su() {
   local como=()
@@ -35,7 +37,7 @@ psql_su() {
   PGOPTIONS="-c log_statement=none -c log_min_duration_statement=-1 -c log_min_error_statement=panic" \
     "${como[@]}" psql "$@"
 }
-psql_su -X -q -h "$dados/pg/sock" -p "$porta" -U postgres -d postgres \
+psql_su -X -q -h "$sock" -p "$porta" -U postgres -d postgres \
   -c "DROP DATABASE IF EXISTS pcr_demo WITH (FORCE)" -c "CREATE DATABASE pcr_demo TEMPLATE pcr_modelo"
 
 # The stand-in EcoTrace service on a free loopback port, and the integration switched on in the
@@ -53,7 +55,7 @@ for _ in $(seq 50); do grep -q '^porta ' "$dados/servico-ecotrace.log" 2>/dev/nu
 porta_eco=$(sed -n 's/^porta //p' "$dados/servico-ecotrace.log")
 [ -n "$porta_eco" ] || { echo "o serviço EcoTrace não iniciou (veja $dados/servico-ecotrace.log)" >&2; exit 1; }
 { echo '\getenv senha PCR_ECOTRACE_SENHA'; cat "$raiz/db/demo/ecotrace/integracao.sql"; } |
-  psql_su -X -q -v ON_ERROR_STOP=1 -h "$dados/pg/sock" -p "$porta" -U postgres -d pcr_demo \
+  psql_su -X -q -v ON_ERROR_STOP=1 -h "$sock" -p "$porta" -U postgres -d pcr_demo \
     -v url="http://127.0.0.1:$porta_eco" -v usuario="$usuario_eco"
 unset PCR_ECOTRACE_SENHA
 echo "serviço EcoTrace: http://127.0.0.1:$porta_eco (correlações em vorta_mat.integracao_log)"

@@ -45,8 +45,8 @@ PCR_DEMO_DIR=$dados PCR_BUILD_DIR=$build PCR_PG_PORTA=$porta PCR_DEMO_COMPILADO=
   bash "$fonte/scripts/demo.sh" --nao-modal >"$pasta/demo.log" 2>&1 &
 demo=$!
 # the station is up once its login is on the server
-sock=$(realpath -m "$dados/pg/sock")
 for _ in $(seq 600); do
+  sock=$(realpath -m "$dados/pg/sock")
   n=$(psql -X -At -h "$sock" -p "$porta" -U postgres -d postgres \
         -c "SELECT count(*) FROM pg_stat_activity WHERE usename = 'vorta'" 2>/dev/null || true)
   [ "${n:-0}" -ge 1 ] && break
