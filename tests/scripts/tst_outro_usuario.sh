@@ -75,12 +75,17 @@ export CUPS_SERVER=$dados/cups/cups.sock
 echo '^XA^FDnobody^FS^XZ' > "$pasta/intrusa.zpl"
 chmod 644 "$pasta/intrusa.zpl"
 chmod 711 "$pasta"
-recusado "lpadmin cria fila" lpadmin -p intrusa -E -v socket://127.0.0.1:9
-recusado "lpadmin desvia a fila" lpadmin -p etiquetas -v socket://127.0.0.1:9
-recusado "lpadmin apaga a fila" lpadmin -x etiquetas
-recusado "lp imprime" lp -d etiquetas -o raw "$pasta/intrusa.zpl"
-recusado "lpstat lista os trabalhos" lpstat -W all -o etiquetas
-recusado "cancela os trabalhos" cancel -a etiquetas
+# First the folder keeps nobody from the socket; then, the folder opened, the spooler's own policy.
+for camada in pasta politica; do
+  [ "$camada" = pasta ] || chmod 711 "$dados/cups"
+  recusado "lpadmin cria fila ($camada)" lpadmin -p intrusa -E -v socket://127.0.0.1:9
+  recusado "lpadmin desvia a fila ($camada)" lpadmin -p etiquetas -v socket://127.0.0.1:9
+  recusado "lpadmin apaga a fila ($camada)" lpadmin -x etiquetas
+  recusado "lp imprime ($camada)" lp -d etiquetas -o raw "$pasta/intrusa.zpl"
+  recusado "lpstat lista os trabalhos ($camada)" lpstat -W all -o etiquetas
+  recusado "cancela os trabalhos ($camada)" cancel -a etiquetas
+done
+chmod 700 "$dados/cups"
 # The demo's files that hold a password, and the spooler's and the cluster's folders.
 for f in "$dados/conexao.txt" "$dados/pontocontrole.ini" "$dados/cups/conf/cupsd.conf" \
          "$(realpath "$dados/pg")/log"; do
