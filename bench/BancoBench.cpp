@@ -177,9 +177,11 @@ IntegracaoBench::IntegracaoBench(const QString &banco) : m_conexao(QStringLitera
         return;
     }
     m_servico = std::make_unique<QProcess>();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PCR_ECOTRACE_SENHA"), QStringLiteral("bench")); // never on a command line
+    m_servico->setProcessEnvironment(ambiente);
     m_servico->start(qEnvironmentVariable("PCR_BUILD", QStringLiteral(PCR_BUILD_PADRAO)) + QStringLiteral("/tools/servico/pcr-servico-ecotrace"),
-                     {QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--usuario"), QStringLiteral("bench"),
-                      QStringLiteral("--senha"), QStringLiteral("bench")});
+                     {QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--usuario"), QStringLiteral("bench")});
     QByteArray linha;
     while (!linha.contains('\n') && m_servico->waitForReadyRead(5000))
         linha += m_servico->readAllStandardOutput();

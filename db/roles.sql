@@ -1,6 +1,7 @@
 -- Cluster-wide roles of the stand-in. The login user is no member of the application role:
 -- only the role password lets a connection enable it (public.habilita_papel), so nothing works
--- until then.
+-- until then. scripts/db.sh runs this with statement logging off: the password stays out of the
+-- server's log.
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vorta_user') THEN

@@ -6,6 +6,10 @@
 # Works as root (the server runs as postgres) and as a normal user (the server runs as that
 # user), from a clone in any folder: when postgres cannot reach DIR (a clone under root's private
 # home), the cluster lives in postgres's home folder and DIR becomes a link to it.
+# Only the cluster's owner gets in: the folder and its socket are the server user's alone, the
+# server user (and root, when root runs it) reaches the superuser through the socket by peer
+# authentication, every other login needs its password (scram), and the server listens on
+# 127.0.0.1 only. Statements of the set-up sessions, passwords among them, are never logged.
 set -euo pipefail
 acao=${1:?uso: db.sh start DIR PORT | stop DIR}
 pedido=$(realpath -m -s "${2:?falta a pasta}")
@@ -48,25 +52,48 @@ porta=${3:?falta a porta}
 # the server keeps the clock of the workstations it serves
 fuso=${TZ:-$(cat /etc/timezone 2>/dev/null || echo UTC)}
 mkdir -p "$dir/sock"
-if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$dir"; fi
+if [ "$(id -u)" -eq 0 ]; then servidor=postgres; chown -R postgres:postgres "$dir"; else servidor=$(id -un); fi
+# a cluster made before these rules had its folders open to all
+chmod 700 "$dir" "$dir/sock"
 if [ ! -f "$dir/data/PG_VERSION" ]; then
-  como "$bin/initdb" -D "$dir/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 \
+  como "$bin/initdb" -D "$dir/data" -U postgres --auth-local=peer --auth-host=scram-sha-256 \
        -E UTF8 --locale=C.UTF-8 -N >/dev/null
 fi
+# Written on every start, so an older cluster (local trust) is closed too. The server's user, and
+# root when root runs it, are the superuser by peer authentication; everything else needs a
+# password, on the socket (the owner's only) as on loopback.
+como tee "$dir/data/pg_ident.conf" >/dev/null <<IDENT
+dono $servidor postgres
+$([ "$servidor" = postgres ] && echo "dono root postgres")
+IDENT
+como tee "$dir/data/pg_hba.conf" >/dev/null <<'HBA'
+local all postgres peer map=dono
+local all all scram-sha-256
+host all all 127.0.0.1/32 scram-sha-256
+HBA
 if ! como "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
   # pg_ctl hands -o to a shell: the socket folder is quoted for it (a clone may sit in a path with spaces)
   como "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o \
-    "-p $porta -k $(printf '%q' "$dir/sock") -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c timezone=$fuso" start >/dev/null
+    "-p $porta -k $(printf '%q' "$dir/sock") -c unix_socket_permissions=0700 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c timezone=$fuso" start >/dev/null
+else
+  como "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
 fi
 
-psql_su() { PGOPTIONS="-c client_min_messages=warning" como psql -X -q -v ON_ERROR_STOP=1 -h "$dir/sock" -p "$porta" -U postgres "$@"; }
+# The set-up sessions log no statement, not even a failed one: they carry passwords.
+psql_su() {
+  PGOPTIONS="-c client_min_messages=warning -c log_statement=none -c log_min_duration_statement=-1 -c log_min_error_statement=panic" \
+    como psql -X -q -v ON_ERROR_STOP=1 -h "$dir/sock" -p "$porta" -U postgres "$@"
+}
 psql_su -d postgres < "$raiz/db/roles.sql"
 psql_su -d postgres -c "UPDATE pg_database SET datistemplate = false WHERE datname = 'pcr_modelo'" \
   -c "DROP DATABASE IF EXISTS pcr_modelo WITH (FORCE)" -c "CREATE DATABASE pcr_modelo"
+# the role password reaches psql through its environment, never a command line
+PCR_SENHA_PAPEL=$(cat "$raiz/db/demo/senha_papel")
+export PCR_SENHA_PAPEL
 for f in "$raiz"/db/schema/*.sql "$raiz"/db/demo/*.sql; do
   [ -e "$f" ] || continue
   # psql runs as postgres, which may not read a root-owned tree: feed the file on stdin
-  psql_su -d pcr_modelo -v senha_papel="$(cat "$raiz/db/demo/senha_papel")" < "$f" \
+  { echo '\getenv senha_papel PCR_SENHA_PAPEL'; cat "$f"; } | psql_su -d pcr_modelo \
     || { echo "falhou: $f" >&2; exit 1; }
 done
 psql_su -d postgres -c "ALTER DATABASE pcr_modelo WITH IS_TEMPLATE true"

@@ -6,7 +6,6 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${PCR_BUILD_DIR:-$raiz/build}
 export PCR_PG_PORTA=${PCR_PG_PORTA:-55432}
-export PCR_PG_SOCK=$build/pg/sock
 # tests and the stand-in server share one clock zone
 export TZ=UTC
 sanitiza=${PCR_SANITIZADORES:-1}
@@ -18,6 +17,8 @@ cmake --build "$build" -j"$(nproc)"
 
 trap 'bash "$raiz/scripts/db.sh" stop "$build/pg"' EXIT
 bash "$raiz/scripts/db.sh" start "$build/pg" "$PCR_PG_PORTA"
+# resolved: the server and other users' processes may not follow build/pg in a private folder
+export PCR_PG_SOCK=$(realpath "$build/pg/sock")
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
 echo "== build and tests: $SECONDS s =="

@@ -6,9 +6,8 @@
 set -euo pipefail
 fonte=$(realpath "${1:?falta a pasta do projeto}")
 export PCR_BUILD_DIR=$(realpath "${2:?falta a pasta de compilação}")
+# a private folder (mktemp's 0700): the spooler works from one
 pasta=$(mktemp -d)
-# the spooler's backends run as its own user and must reach the folder
-chmod 755 "$pasta"
 trap 'bash "$fonte/scripts/cups.sh" stop "$pasta/cups"; rm -rf "$pasta"' EXIT
 falha() { echo "FALHOU: $*"; cat "$pasta/cups/log/"* 2>/dev/null || true; exit 1; }
 

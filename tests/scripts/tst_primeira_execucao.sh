@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # A newcomer's first run: the README's database set-up from a clone in a private folder, called by
 # the scripts' own path from another working folder, as root (the server then runs as postgres,
-# which cannot enter the folder) and as an ordinary user.
+# which cannot enter the folder) and as an ordinary user. As root, then, the README's test command
+# from a whole clone in a private folder: every other test once more (the normal pass; the
+# compiler cache makes its build short), so that no fixture hands the server, or the spooler's
+# backends, a path through the private folder.
 #   tst_primeira_execucao.sh FONTE
 set -euo pipefail
 fonte=$(realpath "${1:?falta a pasta do projeto}")
@@ -49,7 +52,29 @@ prova() {
   echo "ok ($usuario)"
 }
 
+# suite: the whole clone (the working tree as it stands, no build), scripts/test.sh from elsewhere.
+suite() {
+  local pasta clone
+  pasta=$(mktemp -d)
+  pastas+=("$pasta")
+  clone=$pasta/clone
+  mkdir -p "$clone"
+  if arquivos=$(git -C "$fonte" ls-files -co --exclude-standard 2>/dev/null) && [ -n "$arquivos" ]; then
+    (cd "$fonte" && printf '%s\n' "$arquivos" | while read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done \
+       | tar -cf - -T -) | tar -C "$clone" -xf -
+  else
+    tar -C "$fonte" --exclude=./build --exclude=./.git -cf - . | tar -C "$clone" -xf -
+  fi
+  # the outer run's cluster, build and spooler are not this one's
+  (cd / && env -u PCR_BUILD_DIR -u PCR_PG_SOCK -u PCR_BUILD -u PCR_FONTE -u CUPS_SERVER \
+     PCR_PG_PORTA="$(porta_livre)" PCR_SANITIZADORES=0 \
+     bash "$clone/scripts/test.sh" -E '^tst_primeira_execucao$') \
+    || { echo "FALHOU: scripts/test.sh num clone em pasta privada"; exit 1; }
+  echo "ok (testes num clone em pasta privada)"
+}
+
 prova "$(id -un)"
 if [ "$(id -u)" -eq 0 ]; then
   prova nobody
+  suite
 fi

@@ -105,9 +105,10 @@ void TstEstacaoConcorrencia::initTestCase()
     banco.executa(QStringLiteral("INSERT INTO public.tst_outra_estacao VALUES (0)"));
     banco.executa(QStringLiteral("CREATE SEQUENCE public.tst_outra_estacao_vez"));
     banco.executa(QStringLiteral("CREATE SEQUENCE public.tst_outra_estacao_id START 990001"));
-    // The socket folder may hold spaces: quoted for libpq, then doubled for the SQL literal it sits in.
+    // The server opens this connection: the socket folder as it names it (no link in a private
+    // folder), quoted for libpq (it may hold spaces), then doubled for the SQL literal it sits in.
     const QString conexao = QStringLiteral("dbname=%1 host='%2' port=%3 user=postgres")
-                                .arg(banco.nome(), qEnvironmentVariable("PCR_PG_SOCK"))
+                                .arg(banco.nome(), banco.socket())
                                 .arg(banco.porta())
                                 .replace(QLatin1String("'"), QLatin1String("''"));
     banco.executa(QStringLiteral(

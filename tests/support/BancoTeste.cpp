@@ -32,6 +32,8 @@ BancoTeste::BancoTeste(const QString &prefixo)
 {
     const QString build = qEnvironmentVariable("PCR_BUILD", QCoreApplication::applicationDirPath());
     m_sock = qEnvironmentVariable("PCR_PG_SOCK", build + QStringLiteral("/pg/sock"));
+    if (const QString real = QFileInfo(m_sock).canonicalFilePath(); !real.isEmpty())
+        m_sock = real;
     m_porta = qEnvironmentVariableIntValue("PCR_PG_PORTA");
     if (m_porta == 0)
         m_porta = 55432;

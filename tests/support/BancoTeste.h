@@ -17,6 +17,10 @@ public:
 
     QString nome() const { return m_nome; }
     int porta() const { return m_porta; }
+    // The cluster's socket folder as the server itself names it (links resolved): the path to
+    // hand the server (dblink) or another user's process, which may not traverse a link in a
+    // private folder.
+    QString socket() const { return m_sock; }
     // "SERVER NAME" value for the station's connection.
     QString identificador() const;
     // A complete connection text for the demo login.

@@ -22,7 +22,16 @@ ServicoEcoTrace::ServicoEcoTrace(const QStringList &argumentos) : m_processo(std
     m_https = argumentos.contains(QStringLiteral("--cert"));
     const QString programa = qEnvironmentVariable("PCR_BUILD") + QStringLiteral("/tools/servico/pcr-servico-ecotrace");
     m_processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_processo->start(programa, QStringList{QStringLiteral("--porta"), QStringLiteral("0")} + argumentos);
+    // The password goes to the service through its environment, never its command line.
+    QStringList opcoes = argumentos;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("PCR_ECOTRACE_SENHA"));
+    if (const qsizetype i = opcoes.indexOf(QStringLiteral("--senha")); i >= 0 && i + 1 < opcoes.size()) {
+        ambiente.insert(QStringLiteral("PCR_ECOTRACE_SENHA"), opcoes.at(i + 1));
+        opcoes.remove(i, 2);
+    }
+    m_processo->setProcessEnvironment(ambiente);
+    m_processo->start(programa, QStringList{QStringLiteral("--porta"), QStringLiteral("0")} + opcoes);
     if (!m_processo->waitForStarted(5000))
         qFatal("serviço EcoTrace não iniciou: %s", qPrintable(programa));
     QByteArray linha;

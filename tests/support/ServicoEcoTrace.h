@@ -15,7 +15,8 @@ class ServicoEcoTrace
 public:
     using Json = nlohmann::ordered_json;
 
-    // Extra arguments: --usuario/--senha, --cert/--chave for https.
+    // Extra arguments: --usuario/--senha, --cert/--chave for https (the password is handed to
+    // the service in its environment).
     explicit ServicoEcoTrace(const QStringList &argumentos = {});
     ~ServicoEcoTrace();
 

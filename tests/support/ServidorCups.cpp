@@ -10,6 +10,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 bool grava(const QString &caminho, const QString &texto)
 {
@@ -46,10 +51,20 @@ bool ServidorCups::inicia()
         m_erro = QStringLiteral("sem pasta temporária");
         return false;
     }
-    // The backends run as the spooler's own user: the folder must be reachable.
-    QFile::setPermissions(m_pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    // Only the owner may enter the folder (the socket is in it). As root the backends run as lp:
+    // they read the jobs from a spool folder of their own, which lp may enter (root:lp 0710).
+    QFile::setPermissions(m_pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString spool = m_pasta.filePath(QStringLiteral("spool"));
+    if (::geteuid() == 0) {
+        m_spool = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/pcr-cups-spool.XXXXXX"));
+        const group *lp = ::getgrnam("lp");
+        if (!m_spool->isValid() || !lp || ::chown(QFile::encodeName(m_spool->path()).constData(), 0, lp->gr_gid) != 0
+            || ::chmod(QFile::encodeName(m_spool->path()).constData(), 0710) != 0) {
+            m_erro = QStringLiteral("pasta de spool para o grupo lp não criada");
+            return false;
+        }
+        spool = m_spool->path();
+    }
 
     m_ouvinte = new QTcpServer(this);
     if (!m_ouvinte->listen(QHostAddress::LocalHost, 0)) {
@@ -70,21 +85,28 @@ bool ServidorCups::inicia()
     });
 
     const QString d = m_pasta.path();
-    for (const char *sub : {"spool", "tmp", "cache", "state", "log"})
+    for (const char *sub : {"spool", "tmp", "cache", "state", "log", "conf"})
         QDir(d).mkpath(QString::fromLatin1(sub));
     const QString logs = QStringLiteral("ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n").arg(d);
-    const bool conf = grava(d + QStringLiteral("/cupsd.conf"),
+    // Every request must come from the owner, known by the socket's peer credentials (as
+    // scripts/cups.sh does for the demo).
+    const passwd *conta = ::getpwuid(::geteuid());
+    const QString dono = QString::fromLocal8Bit(conta ? conta->pw_name : "root");
+    const bool conf = grava(d + QStringLiteral("/conf/cupsd.conf"),
                             QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                                           "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n"
-                                           "</Location>\n<Policy default>\n<Limit All>\nOrder deny,allow\n"
+                                           "DefaultAuthType Basic\n<Location />\nAuthType Default\nRequire user %2\n"
+                                           "Order allow,deny\nAllow localhost\n</Location>\n<Policy default>\n"
+                                           "JobPrivateAccess default\nJobPrivateValues default\n"
+                                           "SubscriptionPrivateAccess default\nSubscriptionPrivateValues default\n"
+                                           "<Limit All>\nAuthType Default\nRequire user %2\nOrder deny,allow\n"
                                            "</Limit>\n</Policy>\n")
-                                    .arg(socket())
+                                    .arg(socket(), dono)
                                 + logs)
-                      && grava(d + QStringLiteral("/cups-files.conf"),
-                               QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                      && grava(d + QStringLiteral("/conf/cups-files.conf"),
+                               QStringLiteral("ServerRoot %1/conf\nRequestRoot %2\nTempDir %1/tmp\n"
                                               "CacheDir %1/cache\nStateDir %1/state\nServerBin /usr/lib/cups\n"
-                                              "DataDir /usr/share/cups\nFileDevice Yes\n")
-                                       .arg(d)
+                                              "DataDir /usr/share/cups\nFileDevice Yes\nPeerCred on\n")
+                                       .arg(d, spool)
                                    + logs);
     if (!conf) {
         m_erro = QStringLiteral("configuração do cupsd não gravada");
@@ -93,8 +115,8 @@ bool ServidorCups::inicia()
     m_cupsd = std::make_unique<QProcess>();
     m_cupsd->setProcessChannelMode(QProcess::ForwardedChannels);
     m_cupsd->start(QStringLiteral("/usr/sbin/cupsd"),
-                   {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
-                    d + QStringLiteral("/cups-files.conf")});
+                   {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
+                    d + QStringLiteral("/conf/cups-files.conf")});
     if (!m_cupsd->waitForStarted(5000)) {
         m_erro = QStringLiteral("cupsd não iniciou: ") + m_cupsd->errorString();
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // A private print spooler for one test program: cupsd in a folder of its own (never the
-// machine's), with one raw queue, the default destination, on socket://127.0.0.1:PORT, where a
-// listener of the test takes each job as one connection, the way a network label printer on
+// machine's) that takes jobs and administration from the test's own user only, with one raw
+// queue, the default destination, on socket://127.0.0.1:PORT, where a listener of the test takes each job as one connection, the way a network label printer on
 // port 9100 is reached. Starting it points CUPS_SERVER at its socket, so the code under test
 // prints to it through the ordinary client library.
 //
@@ -54,6 +54,7 @@ private:
     bool comando(const QString &programa, const QStringList &argumentos);
 
     QTemporaryDir m_pasta;
+    std::unique_ptr<QTemporaryDir> m_spool; // root's run only: the folder lp reads the jobs from
     std::unique_ptr<QProcess> m_cupsd;
     QTcpServer *m_ouvinte = nullptr;
     QList<QByteArray> m_trabalhos;

@@ -2,8 +2,9 @@
 // every resource address, and switches that make the next answers fail in a chosen way. It
 // listens on 127.0.0.1 only and keeps what it received.
 //
-//   pcr-servico-ecotrace [--porta N] [--usuario U] [--senha S] [--cert F --chave F]
+//   PCR_ECOTRACE_SENHA=S pcr-servico-ecotrace [--porta N] [--usuario U] [--cert F --chave F]
 //
+// The password comes from the environment only: a command line is readable by every local user.
 // Prints "porta N" on its first line once it listens (N chosen by the system with --porta 0).
 // Control (for tests): POST /controle/respostas with a JSON array of switches
 //   {"alvo": "auth"|"recurso", "modo": "lento"|"erro"|"sucesso_falso"|"html"|"sem_token",
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -247,8 +249,10 @@ int main(int argc, char **argv)
             porta = std::stoi(argv[i + 1]);
         else if (opcao == "--usuario")
             g_estado.usuario = argv[i + 1];
-        else if (opcao == "--senha")
-            g_estado.senha = argv[i + 1];
+        else if (opcao == "--senha") {
+            std::cerr << "a senha não vai na linha de comando: use a variável PCR_ECOTRACE_SENHA" << std::endl;
+            return 2;
+        }
         else if (opcao == "--cert")
             cert = argv[i + 1];
         else if (opcao == "--chave")
@@ -258,6 +262,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    if (const char *senha = std::getenv("PCR_ECOTRACE_SENHA"))
+        g_estado.senha = senha;
     if (!cert.empty()) {
         httplib::SSLServer srv(cert.c_str(), chave.c_str());
         if (!srv.is_valid()) {
