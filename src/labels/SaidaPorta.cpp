@@ -117,8 +117,13 @@ QByteArray TextoAnsi(const QString &texto)
     for (qsizetype i = 0; i < texto.size();) {
         const qsizetype n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
         const QByteArray um = ansi.encode(QStringView(texto).mid(i, n));
-        bytes += ansi.hasError() || um.size() != 1 ? QByteArray("?") : um;
-        ansi.resetState();
+        // ICU writes SUB (0x1A) for some characters it lacks without reporting it
+        if (ansi.hasError() || um.size() != 1 || (um.at(0) == '\x1a' && texto.at(i) != QChar(0x1a))) {
+            bytes += '?';
+            ansi = QStringEncoder(kPaginaAnsi, QStringConverter::Flag::Stateless); // the error stays with it
+        } else {
+            bytes += um;
+        }
         i += n;
     }
     return bytes;
