@@ -1,12 +1,15 @@
 #include "Controle.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,12 +35,40 @@ QWidget *porNome(const QString &nome)
 
 } // namespace
 
+Controle::~Controle()
+{
+    // The socket goes with the host (also when the host ends on an error after listening).
+    if (m_servidor && m_servidor->isListening()) {
+        const QString caminho = m_servidor->fullServerName();
+        m_servidor->close();
+        QFile::remove(caminho);
+    }
+}
+
 bool Controle::escuta(const QString &caminho)
 {
+    // Only a socket left by a host that has ended is replaced: any other file at that path, or a
+    // socket someone still listens on, is not ours to delete.
+    struct stat dados = {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &dados) == 0) {
+        if (!S_ISSOCK(dados.st_mode)) {
+            m_erro = QStringLiteral("%1 existe e não é um socket; escolha outro caminho").arg(caminho);
+            return false;
+        }
+        QLocalSocket sonda;
+        sonda.connectToServer(caminho);
+        if (sonda.waitForConnected(1000)) {
+            m_erro = QStringLiteral("já há um programa escutando em %1").arg(caminho);
+            return false;
+        }
+        if (!QFile::remove(caminho)) {
+            m_erro = QStringLiteral("não foi possível apagar o socket abandonado %1").arg(caminho);
+            return false;
+        }
+    }
     m_servidor = new QLocalServer(this);
     // Only this user reaches the socket: its lines drive the station.
     m_servidor->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(caminho);
     if (!m_servidor->listen(caminho)) {
         m_erro = m_servidor->errorString();
         return false;

@@ -16,7 +16,9 @@ class QLocalSocket;
 class Controle : public QObject
 {
 public:
-    // Listens at caminho; false (with the reason in erro) when it cannot.
+    ~Controle() override;
+    // Listens at caminho; false (with the reason in erro) when it cannot. Only a stale socket
+    // (nobody listening) at caminho is replaced; the socket is removed when the host ends.
     bool escuta(const QString &caminho);
     QString erro() const { return m_erro; }
 

@@ -149,6 +149,10 @@ QString adaptaSemMemoria(const QString &sqlOracle)
     static const QRegularExpression sysdate(QStringLiteral("(?<![\\w$#.])SYSDATE(?![\\w$#])(?!\\s*\\()"), kOpcoes);
     sql.replace(sysdate, QStringLiteral("sysdate()"));
 
+    // Oracle's USER is the login user; PostgreSQL's is current_user, the role after SET ROLE.
+    static const QRegularExpression usuario(QStringLiteral("(?<![\\w$#.])USER(?![\\w$#.])(?!\\s*\\()"), kOpcoes);
+    sql.replace(usuario, QStringLiteral("SESSION_USER"));
+
     static const QRegularExpression remove(QStringLiteral("^(\\s*DELETE\\s+)(?!FROM(?![\\w$#]))"), kOpcoes);
     sql.replace(remove, QStringLiteral("\\1FROM "));
 

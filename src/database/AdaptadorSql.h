@@ -10,6 +10,7 @@
 //  - OWNER.PKG_X.ROUTINE -> pkg_x.routine, with "()" added when called without arguments
 //  - name.NEXTVAL / name.CURRVAL -> nextval('name') / currval('name')
 //  - bare SYSDATE -> sysdate()
+//  - bare USER -> SESSION_USER (the login user, also after SET ROLE)
 //  - "SET ROLE r IDENTIFIED BY :p" -> "SELECT habilita_papel('r', :p)" (the password stays bound)
 //  - "DELETE name WHERE ..." -> "DELETE FROM name WHERE ..."
 QString adaptaParaPostgres(const QString &sqlOracle);

@@ -153,6 +153,7 @@ void Conexao::iniciaTransacao()
     if (!db.transaction())
         throw ErroBanco(textoErro(db.lastError()));
     m_emTransacao = true;
+    m_erroDaTransacao.clear();
 }
 
 void Conexao::confirma()

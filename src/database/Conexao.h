@@ -91,6 +91,11 @@ public:
     void confirma();
     void desfaz();
     bool emTransacao() const { return m_emTransacao; }
+    // The error of the statement that made the open transaction fail. PostgreSQL then refuses
+    // every later statement with "current transaction is aborted"; those report this one instead,
+    // the error that caused the failure.
+    QString erroDaTransacao() const { return m_erroDaTransacao; }
+    void anotaErroDaTransacao(const QString &erro) { m_erroDaTransacao = erro; }
 
     bool ehPostgres() const { return m_driver == QLatin1String("QPSQL"); }
     QString driver() const { return m_driver; }
@@ -116,6 +121,7 @@ private:
     QHash<QString, QString> m_parametros;
     std::function<void(Conexao &)> m_aposConectar;
     bool m_emTransacao = false;
+    QString m_erroDaTransacao;
     int m_esperaBloqueio = 0;
     int m_limiteComando = 0;
     std::optional<double> m_empresaDefinida;

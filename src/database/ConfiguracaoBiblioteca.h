@@ -12,9 +12,10 @@ struct ConfiguracaoBiblioteca
 {
     QString driver;      // Qt SQL driver name; QPSQL for the stand-in, QOCI in a plant
     QString senhaPapel;  // never logged or shown
-    // Set instead of senhaPapel when the settings file holds the password but other users may
-    // read it or it is not the user's own: the message names the file and the fix.
-    QString erroSenhaPapel;
+    // Why the library must not connect, naming the file and the fix: the settings file may be
+    // changed by other users or is not the user's own (then none of its keys is taken), it holds
+    // the password but others may read it, or the password is nowhere.
+    QString erroConfiguracao;
     int esperaBloqueio = 5;  // seconds a statement waits for another session's lock; 0: no bound
     int limiteComando = 60;  // seconds any statement may run; 0: no bound
     // CA certificates (PEM file) that an https EcoTrace service is verified against instead of

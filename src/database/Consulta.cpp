@@ -27,6 +27,22 @@ bool preparavel(const QString &sql)
     return inicio.match(sql).hasMatch();
 }
 
+// A statement's error. Inside a transaction the error that made it fail is kept; a later
+// statement that PostgreSQL refuses only because of it (25P02) reports that one.
+ErroBanco erroDoComando(Conexao &conexao, const QSqlError &erro)
+{
+    const QString texto = textoErroBanco(erro);
+    if (!conexao.emTransacao())
+        return ErroBanco(texto);
+    const bool abortada = erro.nativeErrorCode() == QLatin1String("25P02")
+                          || erro.databaseText().contains(QLatin1String("current transaction is aborted"));
+    if (abortada && !conexao.erroDaTransacao().isEmpty())
+        return ErroBanco(conexao.erroDaTransacao());
+    if (!abortada)
+        conexao.anotaErroDaTransacao(texto);
+    return ErroBanco(texto);
+}
+
 QVariant converte(const QVariant &valor, TipoParametro tipo)
 {
     switch (tipo) {
@@ -180,7 +196,7 @@ void Consulta::preparaUmaVez()
         m_query->setForwardOnly(true);
         m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
         if (!m_query->exec(adaptado))
-            throw ErroBanco(textoErroBanco(m_query->lastError()));
+            throw erroDoComando(m_conexao, m_query->lastError());
         m_afetadas = m_query->numRowsAffected();
         return;
     }
@@ -195,11 +211,11 @@ void Consulta::preparaUmaVez()
             m_query->setForwardOnly(true);
             m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
             if (!m_query->prepare(posicional)) {
-                const QString erro = textoErroBanco(m_query->lastError());
+                const ErroBanco erro = erroDoComando(m_conexao, m_query->lastError());
                 m_preparadas->esquece(m_query.get());
                 m_query.reset();
                 m_nomesPreparados.clear();
-                throw ErroBanco(erro);
+                throw erro;
             }
         }
         m_preparado = adaptado;
@@ -207,7 +223,7 @@ void Consulta::preparaUmaVez()
     for (int i = 0; i < m_nomesPreparados.size(); ++i)
         m_query->bindValue(i, valor(m_nomesPreparados.at(i)));
     if (!m_query->exec())
-        throw ErroBanco(textoErroBanco(m_query->lastError()));
+        throw erroDoComando(m_conexao, m_query->lastError());
     m_afetadas = m_query->numRowsAffected();
 }
 
@@ -286,7 +302,7 @@ void Consulta::carregaLinha()
     m_linha.clear();
     if (!m_query->next()) {
         if (m_query->lastError().isValid())
-            throw ErroBanco(textoErroBanco(m_query->lastError()));
+            throw erroDoComando(m_conexao, m_query->lastError());
         m_eof = true;
         return;
     }

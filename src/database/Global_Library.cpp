@@ -31,8 +31,8 @@ TGlobal_Library::~TGlobal_Library()
 void TGlobal_Library::PreparaConexao(Conexao &conexao)
 {
     const ConfiguracaoBiblioteca configuracao = ConfiguracaoBiblioteca::carrega();
-    if (!configuracao.erroSenhaPapel.isEmpty())
-        throw ErroBanco(configuracao.erroSenhaPapel);
+    if (!configuracao.erroConfiguracao.isEmpty())
+        throw ErroBanco(configuracao.erroConfiguracao);
     const QString senha = configuracao.senhaPapel;
     Consulta q(conexao);
 

@@ -9,9 +9,11 @@
 #include "forms/Caixas.h"
 #include "forms/TF_PesquisaGlobal7.h"
 #include "forms/TF_PesquisaGlobal7Report.h"
+#include "platform/Plataforma.h"
 #include "station/TF_PontoControleRastreabilidade1.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
 #include <QList>
 
 #include <cstdlib>
@@ -80,6 +82,11 @@ void AplicacaoBiblioteca::inicia()
         qAddPostRoutine(&aoFimDaAplicacaoDoHost);
         g_rotinaNaAplicacaoDoHost = true;
     }
+    // Qt's SQL module registers a routine with the application object at its first use, and
+    // nothing removes it: were the module unloaded with this library while the host's
+    // application object lives on, the host would crash at its exit. It stays loaded, as the
+    // database driver plugins do once loaded.
+    plataforma::mantemCarregadaAteOFim(reinterpret_cast<const void *>(&QSqlDatabase::drivers));
     // Load-time tables of the modules first: the EcoTrace mapping lists.
     CriaListasMapeamento();
     g_instancia = new AplicacaoBiblioteca();

@@ -151,18 +151,21 @@ void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const Dados
     } catch (...) {
         falha = std::current_exception();
     }
-    // Closed and marked also after a failure; the last error raised is the one that passes.
+    // Closed and marked also after a failure; the first error raised, the cause, is the one
+    // that passes.
     try {
         saida.fecha();
     } catch (...) {
-        falha = std::current_exception();
+        if (!falha)
+            falha = std::current_exception();
     }
     if (!falha && !enviados.isEmpty())
         RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::LarguraFixa, enviados, QString(), d.porta});
     try {
         SetaDataUtilizacaoLayout(d.idLayout.toDouble());
     } catch (...) {
-        falha = std::current_exception();
+        if (!falha)
+            falha = std::current_exception();
     }
     if (falha)
         std::rethrow_exception(falha);

@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 TParametrosEtiquetaList::~TParametrosEtiquetaList() { qDeleteAll(m_itens); }
 
@@ -94,16 +96,133 @@ QString TextoUnicodeEtiqueta(const QVariant &valor)
     return HexParaTexto(bytes.left(fim));
 }
 
+namespace {
+
+bool prefixoZpl(QChar c) { return c == u'^' || c == u'~'; }
+
+// Where a placeholder stands in the label text as it is so far.
+struct ContextoZpl
+{
+    bool dadosDeCampo = false; // after ^FD or ^FV, before the next command
+    qsizetype inicioFd = -1;   // position of that ^FD / ^FV
+    qsizetype fimDados = -1;   // the next command after the placeholder (or the text's end)
+    std::optional<QChar> indicadorHex; // the field's ^FH indicator, when it has one
+};
+
+ContextoZpl contextoZpl(const QString &texto, qsizetype pos)
+{
+    ContextoZpl c;
+    qsizetype cmd = pos - 1;
+    while (cmd >= 0 && !prefixoZpl(texto.at(cmd)))
+        --cmd;
+    if (cmd < 0 || texto.at(cmd) != u'^' || cmd + 2 >= texto.size())
+        return c;
+    const QString nome = texto.mid(cmd + 1, 2).toUpper();
+    if (nome != QLatin1String("FD") && nome != QLatin1String("FV"))
+        return c;
+    c.dadosDeCampo = true;
+    c.inicioFd = cmd;
+    c.fimDados = pos;
+    while (c.fimDados < texto.size() && !prefixoZpl(texto.at(c.fimDados)))
+        ++c.fimDados;
+    // The field began after the previous ^FS (or the label's ^XA); its ^FH is the last one since.
+    for (qsizetype i = cmd - 1; i >= 0; --i) {
+        if (texto.at(i) != u'^' || i + 2 >= texto.size())
+            continue;
+        const QString anterior = texto.mid(i + 1, 2).toUpper();
+        if (anterior == QLatin1String("FS") || anterior == QLatin1String("XA"))
+            break;
+        if (anterior == QLatin1String("FH")) {
+            const QChar depois = i + 3 < texto.size() ? texto.at(i + 3) : QChar(u'^');
+            c.indicadorHex = prefixoZpl(depois) || depois.isSpace() ? QChar(u'_') : depois;
+            break;
+        }
+    }
+    return c;
+}
+
+QString escapaHex(const QString &valor, QChar indicador)
+{
+    QString saida;
+    saida.reserve(valor.size() + 8);
+    for (const QChar ch : valor) {
+        if (prefixoZpl(ch) || ch == indicador)
+            saida += indicador + QStringLiteral("%1").arg(ch.unicode(), 2, 16, QChar(u'0')).toUpper();
+        else
+            saida += ch;
+    }
+    return saida;
+}
+
+// Puts valor in place of the placeholder at pos (length n) so that it cannot start a command:
+// inside field data ^ and ~ become hexadecimal escapes, and a field without ^FH gets one, with an
+// indicator its data does not hold; anywhere else (a command's parameters) they become blanks.
+// Returns the position just after the value.
+qsizetype insereValorSeguro(QString &texto, qsizetype pos, qsizetype n, const QString &valor)
+{
+    const ContextoZpl c = contextoZpl(texto, pos);
+    const auto emBranco = [&] {
+        QString limpo = valor;
+        for (QChar &ch : limpo)
+            if (prefixoZpl(ch))
+                ch = u' ';
+        texto.replace(pos, n, limpo);
+        return pos + limpo.size();
+    };
+    if (!c.dadosDeCampo)
+        return emBranco();
+    if (c.indicadorHex) {
+        const QString escapado = escapaHex(valor, *c.indicadorHex);
+        texto.replace(pos, n, escapado);
+        return pos + escapado.size();
+    }
+    if (std::none_of(valor.cbegin(), valor.cend(), prefixoZpl)) {
+        texto.replace(pos, n, valor);
+        return pos + valor.size();
+    }
+    const QStringView dados = QStringView(texto).mid(c.inicioFd + 3, c.fimDados - c.inicioFd - 3);
+    static const QString candidatos = QStringLiteral("_\\|#@`!$%&*+=;");
+    for (const QChar indicador : candidatos) {
+        if (dados.contains(indicador))
+            continue;
+        const QString escapado = escapaHex(valor, indicador);
+        texto.replace(pos, n, escapado);
+        const QString fh = QStringLiteral("^FH") + indicador;
+        texto.insert(c.inicioFd, fh);
+        return pos + fh.size() + escapado.size();
+    }
+    return emBranco();
+}
+
+// Every occurrence of marcador (without regard to case) replaced by valor.
+void substituiMarcador(QString &texto, const QString &marcador, const QString &valor, bool cru)
+{
+    qsizetype pos = 0;
+    while ((pos = texto.indexOf(marcador, pos, Qt::CaseInsensitive)) >= 0) {
+        if (cru) {
+            texto.replace(pos, marcador.size(), valor);
+            pos += valor.size();
+        } else {
+            pos = insereValorSeguro(texto, pos, marcador.size(), valor);
+        }
+    }
+}
+
+} // namespace
+
+bool ColunaZplCrua(const QString &coluna) { return coluna.startsWith(QLatin1String("ZPL_"), Qt::CaseInsensitive); }
+
 QString PreencheEtiqueta(const QString &modelo, const QStringList &colunas, const QVariantList &valores)
 {
     QString texto = modelo;
     for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const bool cru = ColunaZplCrua(colunas.at(i));
         const QString simples = QStringLiteral("<<") + colunas.at(i) + QStringLiteral(">>");
         if (texto.contains(simples, Qt::CaseSensitive))
-            texto.replace(simples, TextoValorEtiqueta(valores.value(i)), Qt::CaseInsensitive);
+            substituiMarcador(texto, simples, TextoValorEtiqueta(valores.value(i)), cru);
         const QString unicode = QStringLiteral("<<UNICODE ") + colunas.at(i) + QStringLiteral(">>");
         if (texto.contains(unicode, Qt::CaseSensitive))
-            texto.replace(unicode, TextoUnicodeEtiqueta(valores.value(i)), Qt::CaseInsensitive);
+            substituiMarcador(texto, unicode, TextoUnicodeEtiqueta(valores.value(i)), cru);
     }
     return texto;
 }
@@ -185,11 +304,15 @@ bool TParametrosEtiquetaList::ImprimirEtiqueta(const QString &Porta, const QStri
     const QString resolucao = ResolucaoImpressoraEstacao();
     const Layout layout = leLayout(IdLayout, resolucao);
     const QString sql = SQL.isEmpty() ? layout.sql : SQL;
-    // From here the layout is marked as used whatever happens; a failing mark is the error seen.
+    // From here the layout is marked as used whatever happens. When printing failed, that failure
+    // is the one reported, also when the mark fails after it.
     try {
         imprimeLinhas(*this, sql, layout, resolucao, Porta, IdLayout);
     } catch (...) {
-        SetaDataUtilizacaoLayout(IdLayout);
+        try {
+            SetaDataUtilizacaoLayout(IdLayout);
+        } catch (...) {
+        }
         throw;
     }
     SetaDataUtilizacaoLayout(IdLayout);

@@ -64,6 +64,13 @@ QString TextoUnicodeEtiqueta(const QVariant &valor);
 // The template filled with one row: for each column in order, "<<NAME>>" and then
 // "<<UNICODE NAME>>", each replaced (without regard to case) only when the text holds it as
 // written (case-sensitive test), on the text as it grows.
+// A value never starts a ZPL command: inside field data (after ^FD or ^FV) its ^ and ~ (and the
+// field's hexadecimal indicator) are written as ^FH escapes, and a field without ^FH that needs
+// one gets "^FH" with an indicator its data does not hold; elsewhere (a command's parameters) ^
+// and ~ become blanks. Only a column whose name begins with "ZPL_" is inserted unchanged: the
+// layout's way of building commands in its statement.
 QString PreencheEtiqueta(const QString &modelo, const QStringList &colunas, const QVariantList &valores);
+// Whether a column's values go into the template unchanged (its name begins with "ZPL_").
+bool ColunaZplCrua(const QString &coluna);
 // The id of a layout in the messages: the shortest decimal text (12.0 gives 12).
 QString TextoIdLayout(double idLayout);

@@ -8,6 +8,8 @@
 #include "forms/Caixas.h"
 #include "labels/SaidaPorta.h"
 
+#include <QSet>
+
 namespace ConsultasGrf {
 
 QVector<PacoteGrf> Q_Grf()
@@ -101,13 +103,13 @@ VALUES
 
 void PreselecionaPacotes(QVector<PacoteGrf> &pacotes, const QVariantList &ligados)
 {
-    int link = 0;
-    for (PacoteGrf &pacote : pacotes) {
-        if (link < ligados.size() && pacote.ID_PACOTE_GRF.toString() == ligados.at(link).toString()) {
+    // A link to a package that no longer exists matches nothing and stops nothing.
+    QSet<QString> ids;
+    for (const QVariant &id : ligados)
+        ids.insert(id.toString());
+    for (PacoteGrf &pacote : pacotes)
+        if (ids.contains(pacote.ID_PACOTE_GRF.toString()))
             pacote.SELECIONADO = true;
-            ++link;
-        }
-    }
 }
 
 int EnviaArquivosGrf(QVector<ArquivoGrf> &arquivos, const QString &porta,

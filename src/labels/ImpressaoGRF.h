@@ -49,10 +49,8 @@ QString Q_ArqGRF(const QVariant &idArquivo);
 void InsereImpressao(const ArquivoGrf &arquivo, const QString &estacao, const QString &porta);
 } // namespace ConsultasGrf
 
-// Marks the packages linked to the layout by walking both lists (each ordered by package id)
-// together, comparing ids as text: a link matching the current package marks it and moves on to
-// the next link; every step moves on to the next package. A link to a package that does not
-// exist therefore stops the matching there.
+// Marks the packages linked to the layout (ids compared as text); a link to a package that no
+// longer exists is skipped.
 void PreselecionaPacotes(QVector<PacoteGrf> &pacotes, const QVariantList &ligados);
 
 // Sends every marked file, in order, to the port ("TSPRN" and "PRN": the spooler; "GENERIC"

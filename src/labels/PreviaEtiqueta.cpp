@@ -1,5 +1,7 @@
 #include "labels/PreviaEtiqueta.h"
 
+#include "labels/SaidaPorta.h"
+
 #include "labels/zpl/RenderizadorZpl.h"
 
 #include <QPainter>
@@ -42,7 +44,7 @@ PreviaEtiqueta MontaPreviaEtiqueta(const std::optional<EtiquetaEnviada> &etiquet
     previa.porta = etiqueta->porta;
     if (etiqueta->formato == EtiquetaEnviada::Formato::LarguraFixa) {
         previa.tipo = PreviaEtiqueta::Tipo::Texto;
-        previa.texto = QString::fromLatin1(etiqueta->dados);  // the ANSI code page's letters are Latin-1's
+        previa.texto = TextoDeAnsi(etiqueta->dados);
         return previa;
     }
     previa.dpi = RenderizadorZpl::dpiDaResolucao(etiqueta->resolucao);

@@ -1,8 +1,11 @@
 #include "labels/SaidaPorta.h"
 
+#include "database/Excecao.h"
 #include "platform/Plataforma.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 SaidaPorta::SaidaPorta(const QString &porta, bool prnEhSpooler)
     : m_porta(porta), m_spooler(ehSpooler(porta, prnEhSpooler))
@@ -91,13 +94,46 @@ void SaidaPorta::fecha()
         throw ErroPorta(ErroPorta::Etapa::Fechar, m_caminho + QStringLiteral(": ") + erro);
 }
 
+namespace {
+// Windows-1252 comes from Qt's ICU converters (Debian's Qt has them); a build without them
+// cannot write the plants' code page, and says so rather than print other letters.
+constexpr const char *kPaginaAnsi = "windows-1252";
+
+void exigeConversor(const QStringConverter &conversor)
+{
+    if (!conversor.isValid())
+        throw Excecao(QStringLiteral("Página de código %1 indisponível nesta instalação do Qt.").arg(QLatin1String(kPaginaAnsi)));
+}
+} // namespace
+
 QByteArray TextoAnsi(const QString &texto)
 {
+    QStringEncoder ansi(kPaginaAnsi, QStringConverter::Flag::Stateless);
+    exigeConversor(ansi);
     QByteArray bytes;
     bytes.reserve(texto.size());
-    for (const QChar c : texto)
-        bytes.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+    // One character at a time, so one the code page lacks becomes '?' (the converter's own
+    // stand-in is a control character).
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QByteArray um = ansi.encode(QStringView(texto).mid(i, n));
+        // ICU writes SUB (0x1A) for some characters it lacks without reporting it
+        if (ansi.hasError() || um.size() != 1 || (um.at(0) == '\x1a' && texto.at(i) != QChar(0x1a))) {
+            bytes += '?';
+            ansi = QStringEncoder(kPaginaAnsi, QStringConverter::Flag::Stateless); // the error stays with it
+        } else {
+            bytes += um;
+        }
+        i += n;
+    }
     return bytes;
+}
+
+QString TextoDeAnsi(const QByteArray &bytes)
+{
+    QStringDecoder ansi(kPaginaAnsi, QStringConverter::Flag::Stateless);
+    exigeConversor(ansi);
+    return ansi.decode(bytes);
 }
 
 namespace {

@@ -66,9 +66,10 @@ private:
     std::unique_ptr<plataforma::TrabalhoSpooler> m_job;
 };
 
-// Text in this system's ANSI code page (Windows-1252's letters are Latin-1's); characters it
-// cannot hold become '?'.
+// Text in the ANSI code page of the plants' Windows, Windows-1252 (Latin-1's letters and, in
+// 0x80-0x9F, € ‘ ’ “ ” – — and the others); characters it cannot hold become '?'.
 QByteArray TextoAnsi(const QString &texto);
+QString TextoDeAnsi(const QByteArray &bytes);
 
 // Writes Dados and CR LF, UTF-8 encoded, to the port in one opening. Does nothing when Dados is
 // blank (blanks and control characters). Failures raise Excecao with the port messages

@@ -22,7 +22,7 @@ QString LePortaGrf(const QString &caminho)
     QByteArray linha = f.readLine();
     while (linha.endsWith('\n') || linha.endsWith('\r'))
         linha.chop(1);
-    return QString::fromLatin1(linha).mid(7).trimmed();
+    return TextoDeAnsi(linha).mid(7).trimmed();
 }
 
 void GravaPortaGrf(const QString &porta, const QString &caminho)

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -109,6 +110,23 @@ bool arquivoPrivado(const QString &arquivo)
     if (arquivo.isEmpty() || ::stat(QFile::encodeName(arquivo).constData(), &dados) != 0)
         return false;
     return dados.st_uid == ::geteuid() && (dados.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+void mantemCarregadaAteOFim(const void *endereco)
+{
+    Dl_info info = {};
+    if (::dladdr(endereco, &info) == 0 || !info.dli_fname)
+        return;
+    // Already loaded: this only marks it never to be unloaded (the handle is not needed again).
+    ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+bool arquivoSoDoUsuarioParaEscrita(const QString &arquivo)
+{
+    struct stat dados = {};
+    if (arquivo.isEmpty() || ::stat(QFile::encodeName(arquivo).constData(), &dados) != 0)
+        return false;
+    return dados.st_uid == ::geteuid() && (dados.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 QString idUsuario() { return QString::number(::geteuid()); }

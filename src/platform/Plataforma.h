@@ -33,6 +33,13 @@ bool pastaPrivada(const QString &pasta);
 // True when the file belongs to the current user and no one else may read or write it, so that
 // a secret it holds has stayed private.
 bool arquivoPrivado(const QString &arquivo);
+// True when the file belongs to the current user and no one else may write it, so that what it
+// says is the user's own.
+bool arquivoSoDoUsuarioParaEscrita(const QString &arquivo);
+
+// Keeps the shared library that holds endereco loaded until the process ends, also after
+// whoever loaded it unloads it.
+void mantemCarregadaAteOFim(const void *endereco);
 
 // The current user's numeric id, to tell users apart in folders every user shares.
 QString idUsuario();

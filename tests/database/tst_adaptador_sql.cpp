@@ -38,6 +38,8 @@ void TstAdaptadorSql::adapta_data()
     QTest::newRow("sysdate") << "SELECT SYSDATE Data FROM DUAL" << "SELECT sysdate() Data FROM DUAL";
     QTest::newRow("sysdate em expressão") << "WHERE D >= TRUNC(SYSDATE)-1" << "WHERE D >= TRUNC(sysdate())-1";
     QTest::newRow("coluna parecida fica") << "SELECT SYSDATE_X, T.SYSDATE FROM T" << "SELECT SYSDATE_X, T.SYSDATE FROM T";
+    QTest::newRow("user é o do login") << "VALUES (TRIM(USER), 'USER', VORTA_USER, T.USER, user)"
+                                       << "VALUES (TRIM(SESSION_USER), 'USER', VORTA_USER, T.USER, SESSION_USER)";
     QTest::newRow("papel com senha ligada") << "SET ROLE VORTA_USER IDENTIFIED BY :senha"
                                             << "SELECT habilita_papel('VORTA_USER', :senha)";
     QTest::newRow("delete sem from") << "DELETE VORTA.CLAUSULA_IN WHERE CHAVE = :Chave"

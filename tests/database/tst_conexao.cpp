@@ -1,3 +1,4 @@
+#include "database/ConfiguracaoBiblioteca.h"
 #include "database/Consulta.h"
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void loginSemSenhaDoPapelSemDireitos();
     void senhaEmArquivoQueOutrosLeem_data();
     void senhaEmArquivoQueOutrosLeem();
+    void arquivoDeConfiguracao_data();
+    void arquivoDeConfiguracao();
     void mesmoTextoPreparadoUmaVezPorSessao();
     void reaberturaRepreparaDentroDeTransacao();
     void senhaDoPapelForaDoLogDoServidor();
@@ -603,6 +606,63 @@ void TstConexao::senhaEmArquivoQueOutrosLeem()
         QVERIFY(!m_modulo->DBXConnection.conectada());
     }
     qunsetenv("PCR_CONFIGURACAO");
+}
+
+// A settings file others may change is refused whole (its driver and certificate authority
+// too); without the password anywhere the message names the file expected and what it holds.
+void TstConexao::arquivoDeConfiguracao_data()
+{
+    QTest::addColumn<QByteArray>("conteudo"); // empty: no file
+    QTest::addColumn<int>("permissoes");
+    QTest::addColumn<bool>("senhaNoAmbiente");
+    QTest::addColumn<QString>("recusa"); // empty: connects
+    const QByteArray semSenha("[banco]\ndriver=QPSQL\n[ecotrace]\narquivo_ca=/etc/ca-de-outro.pem\n");
+    QTest::newRow("outros alteram") << semSenha << 0646 << true << "pode ser alterado por outros usuários";
+    QTest::newRow("grupo altera") << semSenha << 0660 << true << "pode ser alterado por outros usuários";
+    QTest::newRow("só do usuário, senha no ambiente") << semSenha << 0644 << true << "";
+    QTest::newRow("sem arquivo nem senha") << QByteArray() << 0 << false << "Arquivo de configuração não encontrado";
+    QTest::newRow("arquivo sem a senha") << semSenha << 0600 << false << "não tem a senha do papel";
+}
+
+void TstConexao::arquivoDeConfiguracao()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, permissoes);
+    QFETCH(bool, senhaNoAmbiente);
+    QFETCH(QString, recusa);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pontocontrole.ini"));
+    if (!conteudo.isEmpty()) {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(arquivo).constData(), permissoes) == 0);
+    }
+    qputenv("PCR_CONFIGURACAO", arquivo.toLocal8Bit());
+    if (!senhaNoAmbiente)
+        qunsetenv("PCR_SENHA_PAPEL");
+    const ConfiguracaoBiblioteca lida = ConfiguracaoBiblioteca::carrega();
+    configura();
+    QString erro;
+    try {
+        m_modulo->DBXConnection.abre();
+    } catch (const ErroBanco &e) {
+        erro = e.mensagem();
+    }
+    qunsetenv("PCR_CONFIGURACAO");
+    qputenv("PCR_SENHA_PAPEL", BancoTeste::senhaPapel().toUtf8());
+    if (recusa.isEmpty()) {
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(lida.arquivoCAEcoTrace, QStringLiteral("/etc/ca-de-outro.pem"));
+        return;
+    }
+    QVERIFY2(erro.contains(recusa) && erro.contains(arquivo), qPrintable(erro));
+    QVERIFY(!m_modulo->DBXConnection.conectada());
+    if (senhaNoAmbiente) // nothing of a refused file is taken
+        QCOMPARE(lida.arquivoCAEcoTrace, QString());
+    else
+        QVERIFY2(erro.contains(QLatin1String("senha_papel")) && erro.contains(QLatin1String("chmod 600")), qPrintable(erro));
 }
 
 // Prepared statements of the connection's own session whose text holds the marker.

@@ -1,5 +1,6 @@
 // The identification label without the window: the fixed-width statement and lines alone, then
 // labels of registrations on the stand-in to a file, a private spooler, and the failures.
+#include "database/Conexao.h"
 #include "labels/EtiquetaIdentificacao.h"
 #include "support/AmbienteEtiquetas.h"
 #include "support/CaixasRoteiro.h"
@@ -209,6 +210,36 @@ private Q_SLOTS:
         if (!aviso.isEmpty())
             QCOMPARE(caixas.vistas().value(0).texto, aviso);
         QCOMPARE(m_amb.marcado(910), marca);
+    }
+
+    // Inside the confirmation's transaction, a label statement that names a missing column: its
+    // error is the one reported, also by what runs after it on the stand-in (the use mark, the
+    // deletion of the registration), never "current transaction is aborted".
+    void primeiroErroNaTransacao_data()
+    {
+        QTest::addColumn<int>("novo");
+        QTest::newRow("modelo ZPL") << 1;
+        QTest::newRow("largura fixa") << 0;
+    }
+    void primeiroErroNaTransacao()
+    {
+        QFETCH(int, novo);
+        m_amb.banco().executa(QStringLiteral(
+            "DELETE FROM vorta_ven.layout_exp WHERE id_layout_exp = 913; "
+            "INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout, layout_etiqueta) VALUES "
+            "(913, 'coluna inexistente', 'SELECT r.coluna_inexistente AS \"X\" FROM vorta_pec.registro_abate r "
+            "WHERE r.id_registro_abate = :ID_REGISTRO_ABATE', 1, %1, '^XA^FD<<X>>^FS^XZ')").arg(novo));
+        Conexao &conexao = ConexaoGlobal();
+        conexao.iniciaTransacao();
+        const QString erro = AmbienteEtiquetas::erroDe([&] { ImprimeEtiquetaIdentificacao(dados(913, novo, QStringLiteral("TSPRN"))); });
+        const QString exclusao = AmbienteEtiquetas::erroDe([&] { ExcluiRegistroAbate(2001.0); });
+        conexao.desfaz();
+        QVERIFY2(erro.contains(QStringLiteral("coluna_inexistente")), qPrintable(erro));
+        QCOMPARE(exclusao, erro);
+        // a new transaction starts clean
+        conexao.iniciaTransacao();
+        QCOMPARE(AmbienteEtiquetas::erroDe([&] { ExcluiRegistroAbate(-1.0); }), QStringLiteral("<sem erro>"));
+        conexao.desfaz();
     }
 
     // A second copy of a sequence that does not exist: its box and nothing printed.

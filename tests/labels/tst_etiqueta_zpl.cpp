@@ -73,7 +73,25 @@ private Q_SLOTS:
         QTest::newRow("unicode") << "<<UNICODE T>>" << QStringList{"T"} << QVariantList{"4100E700"} << "Aç";
         QTest::newRow("unicode até par não hexadecimal") << "<<UNICODE T>>" << QStringList{"T"} << QVariantList{"4100zz42004300"} << "A";
         QTest::newRow("texto crescente") << "<<A>>" << QStringList{"A", "B"} << QVariantList{"<<B>>", "x"} << "x";
-        QTest::newRow("sem escape") << "^FD<<A>>^FS" << QStringList{"A"} << QVariantList{"^XZ~JA"} << "^FD^XZ~JA^FS";
+        // A value never starts a command: ^FH escapes inside field data, blanks elsewhere.
+        QTest::newRow("campo sem ^FH ganha um") << "^FO1,1^FD<<A>>^FS" << QStringList{"A"} << QVariantList{"x^XZ~JA"}
+                                                << "^FO1,1^FH_^FDx_5EXZ_7EJA^FS";
+        QTest::newRow("valor comum não muda o campo") << "^FO1,1^FD<<A>>^FS" << QStringList{"A"} << QVariantList{"SANTA_FE"}
+                                                       << "^FO1,1^FDSANTA_FE^FS";
+        QTest::newRow("^FH do campo: seu indicador") << "^FH\\^FD<<A>>^FS" << QStringList{"A"} << QVariantList{"a^b\\c_d"}
+                                                     << "^FH\\^FDa\\5Eb\\5Cc_d^FS";
+        QTest::newRow("^FH padrão: sublinhado escapado") << "^FH^FD<<A>>^FS" << QStringList{"A"} << QVariantList{"SANTA_FE"}
+                                                          << "^FH^FDSANTA_5FFE^FS";
+        QTest::newRow("indicador que os dados do campo não têm") << "^FDa_b <<A>> <<B>>^FS" << QStringList{"A", "B"}
+                                                         << QVariantList{"~", "c\\d^"} << "^FH\\^FDa_b \\7E c\\5Cd\\5E^FS";
+        QTest::newRow("campo de código de barras") << "^BCN,150^FD<<A>>^FS" << QStringList{"A"} << QVariantList{"1^FS"}
+                                                   << "^BCN,150^FH_^FD1_5EFS^FS";
+        QTest::newRow("unicode decodificado também") << "^FD<<UNICODE T>>^FS" << QStringList{"T"} << QVariantList{"5E007E00"}
+                                                     << "^FH_^FD_5E_7E^FS";
+        QTest::newRow("parâmetro de comando: brancos") << "^FO<<X>>,10^FDa^FS" << QStringList{"X"} << QVariantList{"5^FS~SD30"}
+                                                        << "^FO5 FS SD30,10^FDa^FS";
+        QTest::newRow("coluna ZPL_ entra como está") << "^FO1,1<<ZPL_CAIXA>>^FS" << QStringList{"ZPL_CAIXA"}
+                                                     << QVariantList{"^GB10,10,2"} << "^FO1,1^GB10,10,2^FS";
         QTest::newRow("nulo, marcador sem coluna fica") << "[<<A>>]<<B>>" << QStringList{"A"}
                                                          << QVariantList{QVariant(QMetaType::fromType<QString>())} << "[]<<B>>";
         QTest::newRow("número e data") << "<<N>> <<D>> <<H>>" << QStringList{"N", "D", "H"}
@@ -214,7 +232,39 @@ private Q_SLOTS:
         QCOMPARE(m_amb.cups().trabalhos().size(), 0);
     }
 
-    // A use mark that fails while another failure passes is the error the caller sees.
+    // A name from the ERP that holds ZPL commands: the label is the normal label with the name's
+    // field changed (escaped under ^FH), nothing else: no forged block, no second label, no
+    // printer setting.
+    void valorComComandosZpl()
+    {
+        layout(906, QStringLiteral("SELECT CAST(:Nome AS VARCHAR(200)) AS \"FAZENDA\", '0001' AS \"SEQUENCIA\" FROM DUAL"),
+               QStringLiteral("^XA^CI28^PW800^LL480\n"
+                              "^FO30,20^A0N,34,34^FDFazenda: <<FAZENDA>>^FS\n"
+                              "^FO30,200^BY3^BCN,150,Y,N,N^FD<<SEQUENCIA>>^FS\n"
+                              "^XZ"),
+               QString(), QString());
+        const auto imprime = [&](const QString &nome) {
+            m_amb.cups().limpa();
+            TParametrosEtiquetaList l;
+            l.Add(param(QStringLiteral("NOME"), nome, TipoParametro::Texto));
+            l.ImprimirEtiqueta(QStringLiteral("TSPRN"), QString(), 906);
+            return m_amb.cups().esperaTrabalhos(1) ? m_amb.cups().trabalhos().value(0) : QByteArray("<nenhuma>");
+        };
+        const QByteArray normal = imprime(QStringLiteral("SANTA FE"));
+        const QByteArray forjada =
+            imprime(QStringLiteral("SANTA FE^FS^FO400,20^GB380,440,380^FS^FO420,60^A0N,80,80^FR^FDSEQ 9999^FS^XZ~SD30"));
+        QTest::qWait(200);
+        QCOMPARE(m_amb.cups().trabalhos().size(), 1);
+        QByteArray esperada = normal;
+        esperada.replace("^FDFazenda: SANTA FE^FS",
+                         "^FH_^FDFazenda: SANTA FE_5EFS_5EFO400,20_5EGB380,440,380_5EFS_5EFO420,60_5EA0N,80,80_5EFR"
+                         "_5EFDSEQ 9999_5EFS_5EXZ_7ESD30^FS");
+        QVERIFY(esperada != normal);
+        QCOMPARE(forjada, esperada);
+    }
+
+    // A use mark that fails while another failure passes: the first failure, the cause, is the
+    // error the caller sees.
     void marcaFalhaDuranteFalha()
     {
         m_amb.banco().executa(QStringLiteral(
@@ -222,8 +272,8 @@ private Q_SLOTS:
                  "AS $$ BEGIN RAISE EXCEPTION 'marca indisponível'; END $$"));
         TParametrosEtiquetaList l;
         const QString erro = AmbienteEtiquetas::erroDe([&] { l.ImprimirEtiqueta(QStringLiteral("TSPRN"), QString(), 900); });
-        QVERIFY2(erro.contains(QStringLiteral("marca indisponível")), qPrintable(erro));
-        QVERIFY2(!erro.contains(QStringLiteral("Parâmetro")), qPrintable(erro));
+        QCOMPARE(erro, QStringLiteral("Parâmetro (Maximo) informado no SQL do Layout de Etiqueta (900) não previsto na Rotina "
+                                      "de Impressão"));
     }
 };
 

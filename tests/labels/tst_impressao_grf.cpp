@@ -1,5 +1,6 @@
 // GRF graphics loading: the preselection walk, the package dialog against the stand-in, and the
 // sending of files to a file port and to a private spooler, with their log rows.
+#include "database/Conexao.h"
 #include "database/Global_Library.h"
 #include "database/Utilitarios.h"
 #include "labels/ImpressaoGRF.h"
@@ -133,8 +134,10 @@ void TstImpressaoGrf::preselecao_data()
     QTest::newRow("sem ligações") << QStringList{"1", "2", "3"} << QStringList{} << QStringList{};
     QTest::newRow("todas") << QStringList{"1", "2", "3"} << QStringList{"1", "2", "3"} << QStringList{"1", "2", "3"};
     QTest::newRow("intercaladas") << QStringList{"1", "2", "3", "4"} << QStringList{"2", "4"} << QStringList{"2", "4"};
-    QTest::newRow("pacote inexistente para a caminhada") << QStringList{"1", "2", "4", "5"} << QStringList{"2", "3", "5"}
-                                                         << QStringList{"2"};
+    QTest::newRow("ligação a pacote inexistente é pulada") << QStringList{"1", "2", "4", "5"} << QStringList{"2", "3", "5"}
+                                                           << QStringList{"2", "5"};
+    QTest::newRow("inexistentes antes e depois") << QStringList{"4", "6"} << QStringList{"1", "4", "5", "6", "9"}
+                                                 << QStringList{"4", "6"};
     QTest::newRow("sem pacotes") << QStringList{} << QStringList{"1"} << QStringList{};
 }
 
@@ -179,9 +182,9 @@ void TstImpressaoGrf::dialogoDePacotes()
     dialogo.ShowModal();
     QVERIFY(resposta.respondeu());
     QVERIFY(!resposta.expirou());
-    // the link to package 25, which does not exist, stops the walk: 30 is not preselected
-    QCOMPARE(preselecionados, QStringList{"10"});
-    QCOMPARE(aposInverter, (QStringList{"20", "30"}));
+    // the link to package 25, which no longer exists, is skipped: 30 is preselected as well
+    QCOMPARE(preselecionados, (QStringList{"10", "30"}));
+    QCOMPARE(aposInverter, QStringList{"20"});
     QCOMPARE(layouts, QStringList{"900 ETIQUETA GRF"});
     // leaving deletes the selection list 99
     QCOMPARE(m_banco->valor(QStringLiteral("SELECT count(*) FROM vorta.clausula_in_sessao WHERE chave = 99")).toInt(), 0);
@@ -274,8 +277,11 @@ void TstImpressaoGrf::primeiraPortaFalha()
     QCOMPARE(registrosDeLog(), 1);
     QCOMPARE(registrosDeLog(QStringLiteral("id_arquivos_grf = 201 AND nome_arquivo = 'CARIMBO.GRF' AND descricao_pacote = "
                                            "'CARIMBOS' AND estacao_trabalho = 'ESTACAO-GRF' AND porta_impressao = '")
-                            + porta + QStringLiteral("' AND data_impressao IS NOT NULL AND usuario_impressao IS NOT NULL")),
+                            + porta + QStringLiteral("' AND data_impressao IS NOT NULL")),
              1);
+    // the login user, as Oracle's USER gives it, not the application role enabled after login
+    QCOMPARE(m_banco->valor(QStringLiteral("SELECT usuario_impressao FROM vorta_pcp.arquivos_grf_impressao")).toString(),
+             ConexaoGlobal().userName());
     QStringList estado;
     for (const ArquivoGrf &a : dialogo->arquivos())
         estado << a.NOME_ARQUIVO + u' ' + (a.SELECIONADO ? u'1' : u'0') + u' ' + a.STATUS;

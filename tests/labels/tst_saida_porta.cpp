@@ -183,6 +183,24 @@ private Q_SLOTS:
         }
     }
 
+    // The ANSI code page is Windows-1252: its letters of 0x80-0x9F too; what it lacks is '?'.
+    void ansi_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("0x80-0x9F") << "€‘’“”–—Š" << QByteArray("\x80\x91\x92\x93\x94\x96\x97\x8a");
+        QTest::newRow("letras do Latin-1") << "Ação É ü" << QByteArray("A\xe7\xe3o \xc9 \xfc");
+        QTest::newRow("fora da página") << "a☃b😀c" << QByteArray("a?b?c");
+    }
+    void ansi()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(TextoAnsi(texto), bytes);
+        if (!bytes.contains('?'))
+            QCOMPARE(TextoDeAnsi(bytes), texto);
+    }
+
     void arquivoPortaGrf_data()
     {
         QTest::addColumn<QByteArray>("texto");
@@ -191,6 +209,7 @@ private Q_SLOTS:
         QTest::newRow("só brancos") << QByteArray("[PORTA]    ") << "";
         QTest::newRow("primeira linha") << QByteArray("[PORTA] COM1\r\nLPT1") << "COM1";
         QTest::newRow("compartilhamento") << QByteArray("[PORTA] \\\\srv\\zebra") << "\\\\srv\\zebra";
+        QTest::newRow("windows-1252") << QByteArray("[PORTA] Zebra \x96 \x80 \x93" "A\x94 A\xe7\xe3o") << "Zebra – € “A” Ação";
     }
     void arquivoPortaGrf()
     {
@@ -218,14 +237,15 @@ private Q_SLOTS:
         }
         QVERIFY(d.isVisible());
         QVERIFY(!QFile::exists(CaminhoPortaGrf()));
-        d.ComboBox1->setCurrentText(QStringLiteral("\\\\srv\\Zebra Ação"));
+        d.ComboBox1->setCurrentText(QStringLiteral("\\\\srv\\Zebra Ação – €"));
         d.B_OK->click();
         QVERIFY(!d.isVisible());
-        QCOMPARE(conteudo(CaminhoPortaGrf()), QStringLiteral("[PORTA] \\\\srv\\Zebra Ação").toLatin1());
+        // the plants' ANSI code page, Windows-1252
+        QCOMPARE(conteudo(CaminhoPortaGrf()), QByteArray("[PORTA] \\\\srv\\Zebra A\xe7\xe3o \x96 \x80"));
 
         TF_PortaImpressao7 outra;
         outra.show();
-        QCOMPARE(outra.ComboBox1->currentText(), QStringLiteral("\\\\srv\\Zebra Ação"));
+        QCOMPARE(outra.ComboBox1->currentText(), QStringLiteral("\\\\srv\\Zebra Ação – €"));
     }
 };
 
