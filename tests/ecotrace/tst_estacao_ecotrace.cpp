@@ -262,18 +262,25 @@ void TstEstacaoEcoTrace::enderecoDaIntegracao_data()
 {
     QTest::addColumn<QString>("url"); // %1: the service's port
     QTest::addColumn<QString>("tecnica"); // empty: confirmed
-    QTest::newRow("caminho após a porta") << "http://127.0.0.1:%1/base" << "";
-    QTest::newRow("branco no fim") << "http://127.0.0.1:%1/base " << "";
+    QTest::addColumn<QString>("autenticacao"); // the authentication's path when confirmed
+    const QString raiz = QStringLiteral("/Ecotrace/Autenticacao");
+    const QString base = QStringLiteral("/base/Ecotrace/Autenticacao");
+    QTest::newRow("caminho após a porta") << "http://127.0.0.1:%1/base" << "" << base;
+    // a blank stored after the URL is not part of it
+    QTest::newRow("branco no fim") << "http://127.0.0.1:%1 " << "" << raiz;
+    QTest::newRow("branco após o caminho") << "http://127.0.0.1:%1/base " << "" << base;
     // accepted, and sent to the scheme's port 80, where nothing of the test listens
-    QTest::newRow("sem porta: a do esquema") << "http://127.0.0.1" << "Autenticação falhou: Socket Error - Servidor não Localizado";
-    QTest::newRow("malformada") << "127.0.0.1:%1" << "Atenção! URL inválida na API ECOTRACE";
-    QTest::newRow("vazia") << "" << "Atenção! URL não informada na API ECOTRACE";
+    QTest::newRow("sem porta: a do esquema") << "http://127.0.0.1" << "Autenticação falhou: Socket Error - Servidor não Localizado"
+                                            << "";
+    QTest::newRow("malformada") << "127.0.0.1:%1" << "Atenção! URL inválida na API ECOTRACE" << "";
+    QTest::newRow("vazia") << "" << "Atenção! URL não informada na API ECOTRACE" << "";
 }
 
 void TstEstacaoEcoTrace::enderecoDaIntegracao()
 {
     QFETCH(QString, url);
     QFETCH(QString, tecnica);
+    QFETCH(QString, autenticacao);
     const bool semPorta = !url.contains(QLatin1String("%1"));
     defineUrl(semPorta ? url : url.arg(m_servico->porta()));
     auto *e = confirma();
@@ -281,7 +288,7 @@ void TstEstacaoEcoTrace::enderecoDaIntegracao()
         QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
         const auto todas = m_servico->recebidas();
         QCOMPARE(todas.size(), size_t(2));
-        QCOMPARE(txt(todas[0]["caminho"]), QStringLiteral("/base/Ecotrace/Autenticacao"));
+        QCOMPARE(txt(todas[0]["caminho"]), autenticacao);
         QCOMPARE(txt(todas[1]["caminho"]), QStringLiteral("/Ecotrace/CorrelacionamentoAbate"));
         return;
     }
