@@ -107,7 +107,8 @@ void TstClienteEcoTrace::initTestCase()
         " (13, 1, 'SolicitaCodigoBarras', '/Ecotrace/CodigoBarras'),"
         " (14, 1, 'EscalaAbate', '/Ecotrace/EscalaAbate'),"
         " (15, 1, 'ConsultaSequencial', 'api/ConsultaSequencial'),"
-        " (16, 1, 'CancelaPeso', '   ')")
+        " (16, 1, 'CancelaPeso', '   '),"
+        " (17, 1, 'CancelaPesoMorto', '/Ecotrace/CancelaPesoMorto')")
                          .arg(m_servico->url()));
 }
 
@@ -268,10 +269,12 @@ void TstClienteEcoTrace::primeiraAutenticacaoTresTentativas()
         defineUrl(QStringLiteral("http://127.0.0.1:1"));
     else
         m_servico->respostas("auth", qPrintable(modo), 3);
+    // through the dead-weight cancellation, the operation that authenticates so
     TFMXEcoTrace *c = cliente();
-    const QString token = c->AutenticacaoEcoTraceMETODO();
+    const bool cancelado = c->CancelaPesoMortoEcotraceMETODO();
     defineUrl(m_servico->url());
-    QCOMPARE(token, QString()); // no error: an empty token
+    QVERIFY(!cancelado); // no error: an empty token, no request
+    QVERIFY(m_servico->recebidas(QStringLiteral("/Ecotrace/CancelaPesoMorto")).empty());
     const auto linhas = log();
     QCOMPARE(linhas.size(), 3);
     for (const LinhaLog &l : linhas) {
