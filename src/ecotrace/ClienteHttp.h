@@ -25,6 +25,9 @@ struct RespostaHttp
 {
     int status = 0;
     QByteArray corpo;
+    // Only a 2xx answer is a success: a redirect (not followed), an informational or an error
+    // status is not.
+    bool sucesso() const { return status >= 200 && status <= 299; }
 };
 
 // A blocking HTTP/HTTPS client with separate connect and read time-outs. It keeps its request
@@ -33,10 +36,16 @@ struct RespostaHttp
 // store, or against the CA file of the library's settings when one is given. The connection to
 // the origin of the last request is kept open for the next request to that origin (an
 // authentication and the operation that follows it share one connection).
+// Each request is bounded as a whole (connection, request and answer together), not only per
+// read: a peer that trickles or never ends its answer fails it at the deadline; an answer larger
+// than the cap fails it as soon as that is known. Redirects are not followed.
 class ClienteHttp
 {
 public:
-    explicit ClienteHttp(int conexaoMs = 1000, int leituraMs = 1000);
+    static constexpr qsizetype kLimiteResposta = 1024 * 1024;
+
+    // prazoMs 0: three read time-outs.
+    explicit ClienteHttp(int conexaoMs = 1000, int leituraMs = 1000, int prazoMs = 0);
     ~ClienteHttp();
     ClienteHttp(const ClienteHttp &) = delete;
     ClienteHttp &operator=(const ClienteHttp &) = delete;
@@ -57,6 +66,7 @@ public:
 private:
     int m_conexaoMs;
     int m_leituraMs;
+    int m_prazoMs;
     QByteArray m_metodo = "GET";
     QList<QPair<QByteArray, QByteArray>> m_cabecalhos;
     QString m_ultimaUrl;

@@ -31,7 +31,7 @@ ConjuntoDados Q_Correlacionamento(Conexao &conexao, const QVariant &idLoteAbate,
         "        GROUP BY LA.ID_LOTE_ABATE, LA.ID_ORDEM_COMPRA_GADO, LA.NUMERO_LOTE, LA.SEQUENCIA) LT"
         "   ON LT.ID_LOTE_ABATE = RA.ID_LOTE_ABATE"
         " JOIN VORTA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LT.ID_ORDEM_COMPRA_GADO"
-        " JOIN VORTA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL"
+        " LEFT JOIN VORTA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL"
         " LEFT JOIN VORTA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO"
         " LEFT JOIN VORTA_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = RA.ID_ESPECIE"
         " WHERE RA.ID_REGISTRO_ABATE = :id_registro_abate AND RA.ID_LOTE_ABATE = :id_lote_abate_1"));
@@ -78,4 +78,9 @@ void EnviaCorrelacionamentoEcoTrace(Conexao &conexao, const QVariant &empresa, c
     dados.primeiro();
     cliente.setIdentificador(IdentificadorCorrelacionamento(dados));
     cliente.EnviaCorrelacionamentoAbateEcotraceMETODO(&dados);
+    // The client logged the problem; a registration whose correlation was not sent must not
+    // commit as if it had been.
+    if (dados.eof())
+        throw Excecao(QStringLiteral("Correlacionamento não enviado: registro de abate %1 não encontrado no lote %2")
+                          .arg(idRegistroAbate.toString(), idLoteAbate.toString()));
 }

@@ -9,7 +9,8 @@ class ConjuntoDados;
 
 // Q_Correlacionamento: the registration's row (slaughter date, supplier's CNPJ/CPF and state
 // registration, producer invoices, lot "order-sequence", its slaughter sequence, the lot's last
-// sequence, the schedule sequence). No row when the order has no rural property.
+// sequence, the schedule sequence). Without a rural property on the order, the supplier's
+// CNPJ/CPF and state registration.
 ConjuntoDados Q_Correlacionamento(Conexao &conexao, const QVariant &idLoteAbate, const QVariant &idRegistroAbate);
 
 // "Lote %s - Sequêncial %d" of the dataset's current row.
@@ -21,6 +22,7 @@ QString IdentificadorCorrelacionamento(const ConjuntoDados &dados);
 void ValidaURLIntegracao(const QString &url);
 
 // Sends the correlation of the registration for the company over the connection; raises when
-// the service could not be reached after three attempts or the configuration is unusable.
+// the service could not be reached after three attempts, the configuration is unusable or the
+// registration's row is not found.
 void EnviaCorrelacionamentoEcoTrace(Conexao &conexao, const QVariant &empresa, const QVariant &idLoteAbate,
                                     const QVariant &idRegistroAbate);

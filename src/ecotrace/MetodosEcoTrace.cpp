@@ -49,7 +49,9 @@ bool TFMXEcoTrace::EnviaCorrelacionamentoAbateEcotraceMETODO(ConjuntoDados *ADat
     try {
         recursos().EnviaCorrelacionamentoAbate();
         FRestClient.setMetodo("POST");
-        corpo = DataSetParaJSON(ADataSet, ListaCorrelacionamento);
+        // a dataset without the registration's row has no animal to correlate: never sent
+        if (ADataSet && !ADataSet->eof())
+            corpo = DataSetParaJSON(ADataSet, ListaCorrelacionamento);
     } catch (const std::exception &e) {
         GravaLogIntegracao(problema, respostaProblema(textoDoErro(e), "false"));
         return false;

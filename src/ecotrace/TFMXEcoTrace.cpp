@@ -30,6 +30,33 @@ std::optional<QString> membroDeErro(const QByteArray &corpo, bool comCodigo)
     return std::nullopt;
 }
 
+// An outside text as it may be shown or logged: at most a screenful.
+QString cortado(const QString &texto)
+{
+    constexpr qsizetype kLimite = 1000;
+    return texto.size() <= kLimite ? texto : texto.left(kLimite) + QStringLiteral(" [...]");
+}
+
+// What a refusal says: the member of its body that tells the error, else the body itself, else
+// its status.
+QString textoDaRecusa(const RespostaHttp &r, bool comCodigo)
+{
+    if (const auto m = membroDeErro(r.corpo, comCodigo))
+        return cortado(*m);
+    if (!r.corpo.isEmpty())
+        return cortado(QString::fromUtf8(r.corpo));
+    return QStringLiteral("O serviço respondeu com o status HTTP %1").arg(r.status);
+}
+
+// A text the database can store: PostgreSQL text holds no NUL (the UTF-8 is already valid, as
+// every answer is decoded with replacement).
+QString armazenavel(const QString &texto)
+{
+    QString r = texto;
+    r.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    return r;
+}
+
 // " Mensagem: " and the "message" of a refusal's body (the body itself when it has none), or the
 // text for an empty body.
 QString mensagemDaRecusa(const QByteArray &corpo, const QString &semCorpo)
@@ -38,7 +65,7 @@ QString mensagemDaRecusa(const QByteArray &corpo, const QString &semCorpo)
         return semCorpo;
     const std::optional<Json> j = TentaLerObjetoJSON(QString::fromUtf8(corpo));
     const std::optional<QString> m = j ? MembroTextoOpcional(*j, "message") : std::nullopt;
-    return QStringLiteral(" Mensagem: ") + m.value_or(QString::fromUtf8(corpo));
+    return QStringLiteral(" Mensagem: ") + cortado(m.value_or(QString::fromUtf8(corpo)));
 }
 
 QString urlRecurso(const QString &base, const QString &recurso)
@@ -148,9 +175,10 @@ QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO()
         QString erro;
         try {
             FRestClient.setMetodo("POST");
-            const RespostaHttp r = FRestClient.requisita(cfg->BASEURL() + QStringLiteral("/Ecotrace/Autenticacao"), {}, corpo);
-            if (r.status >= 400)
-                erro = QStringLiteral("HTTP %1").arg(r.status);
+            const RespostaHttp r =
+                FRestClient.requisita(cfg->BASEURL().trimmed() + QStringLiteral("/Ecotrace/Autenticacao"), {}, corpo);
+            if (!r.sucesso())
+                erro = textoDaRecusa(r, true);
             else
                 resposta = r.corpo;
         } catch (const std::exception &e) {
@@ -173,14 +201,14 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO()
     RespostaHttp r;
     try {
         FRestClient.setMetodo("POST");
-        r = FRestClient.requisita(cfg->BASEURL() + QStringLiteral("/Ecotrace/Autenticacao"), {}, corpo);
+        r = FRestClient.requisita(cfg->BASEURL().trimmed() + QStringLiteral("/Ecotrace/Autenticacao"), {}, corpo);
     } catch (const std::exception &e) {
         throw Excecao(QStringLiteral("Autenticação falhou: ") + mensagemFalhaRede(textoDoErro(e)));
     }
-    if (r.status >= 400) {
+    if (!r.sucesso()) {
         if (const auto m = membroDeErro(r.corpo, false))
-            throw Excecao(*m);
-        throw Excecao(QStringLiteral("Autenticação falhou: ") + QString::fromUtf8(r.corpo));
+            throw Excecao(cortado(*m));
+        throw Excecao(QStringLiteral("Autenticação falhou: ") + textoDaRecusa(r, false));
     }
     if (r.corpo.isEmpty())
         return QString();
@@ -217,8 +245,8 @@ bool TFMXEcoTrace::RequisicaoHTTP(const QString &AToken, const QString &ATexto)
     } catch (const std::exception &e) {
         throw Excecao(comPrefixoEscala(mensagemFalhaRede(textoDoErro(e))));
     }
-    if (r.status >= 400)
-        throw Excecao(comPrefixoEscala(membroDeErro(r.corpo, true).value_or(QString::fromUtf8(r.corpo))));
+    if (!r.sucesso())
+        throw Excecao(comPrefixoEscala(textoDaRecusa(r, true)));
     FMSGRetorno = QString::fromUtf8(r.corpo);
     return true;
 }
@@ -282,21 +310,40 @@ void TFMXEcoTrace::GravaLogIntegracao(const QString &AEnviado, const QString &AR
         const int idRecurso = FRecursoAPI ? FRecursoAPI->ULTIMOIDINTEGRACAO() : 0;
 
         Consulta q(conexao);
+        // On PostgreSQL a failed statement aborts the caller's whole transaction, on Oracle it
+        // does not: a savepoint keeps a log write that fails anyway (the package swallows its
+        // own errors, not those of the call) from ending the caller's transaction.
+        const bool pontoSalvo = conexao.ehPostgres() && conexao.emTransacao();
+        if (pontoSalvo) {
+            q.setSql(QStringLiteral("SAVEPOINT pcr_log_integracao"));
+            q.executa();
+        }
         q.setSql(QStringLiteral(
             "BEGIN VORTA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG_ECOTRACE(:id_integracao_recurso, :datahora, :identificador,"
             " :chave, :situacao, :json_envio, :json_retorno, :mensagem_retorno); END;"));
         q.parametro(QStringLiteral("id_integracao_recurso"), idRecurso, TipoParametro::Inteiro);
         q.parametro(QStringLiteral("datahora"), QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")),
                     TipoParametro::Texto);
-        q.parametro(QStringLiteral("identificador"), identificador, TipoParametro::Texto);
+        q.parametro(QStringLiteral("identificador"), armazenavel(identificador), TipoParametro::Texto);
         q.parametro(QStringLiteral("chave"), idRecurso, TipoParametro::Inteiro);
         q.parametro(QStringLiteral("situacao"), situacao, TipoParametro::Texto);
-        q.parametro(QStringLiteral("json_envio"), AEnviado, TipoParametro::Texto);
-        q.parametro(QStringLiteral("json_retorno"), j ? ARetorno : QString(), TipoParametro::Texto);
-        q.parametro(QStringLiteral("mensagem_retorno"), mensagem, TipoParametro::Texto);
-        // The package's call keeps a failed write to itself, inside the caller's transaction too
-        // (no savepoint round trips around it).
-        q.executa();
+        q.parametro(QStringLiteral("json_envio"), armazenavel(AEnviado), TipoParametro::Texto);
+        q.parametro(QStringLiteral("json_retorno"), j ? armazenavel(ARetorno) : QString(), TipoParametro::Texto);
+        q.parametro(QStringLiteral("mensagem_retorno"), armazenavel(cortado(mensagem)), TipoParametro::Texto);
+        try {
+            q.executa();
+        } catch (...) {
+            if (pontoSalvo) {
+                Consulta volta(conexao);
+                volta.setSql(QStringLiteral("ROLLBACK TO SAVEPOINT pcr_log_integracao"));
+                volta.executa();
+            }
+            throw;
+        }
+        if (pontoSalvo) {
+            q.setSql(QStringLiteral("RELEASE SAVEPOINT pcr_log_integracao"));
+            q.executa();
+        }
     } catch (...) {
         // logging never makes an operation fail
     }

@@ -142,7 +142,8 @@ private:
     Conexao *FSQLConnection = nullptr;
     bool FIsDBX = false;
     TIntegracao FIntegracao = TIntegracao::tiCorrelacionamento;
-    // second transport (bearer token); its time-outs are longer, as a REST client's are
-    ClienteHttp RESTClient{1000, 10000};
+    // second transport (bearer token); its time-outs are longer, as a REST client's are, and its
+    // whole request is bounded by its read time-out
+    ClienteHttp RESTClient{1000, 10000, 10000};
     std::unique_ptr<TFMXAutenticacao> FConfiguracaoDada;
 };

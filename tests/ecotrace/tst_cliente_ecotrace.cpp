@@ -1,6 +1,7 @@
 // The EcoTrace client against the stand-in service on loopback and the stand-in database:
 // configuration and resources, the authentication bodies and attempts, the transports' error
-// texts, time-outs, relative addresses, every rule of the log row, the other operations, https
+// texts, time-outs, relative addresses, hostile answers (trickling, endless, too large, redirects,
+// other statuses, NUL bytes), every rule of the log row, the other operations, https
 // verification, and that no password or token reaches a log row or a message.
 #include "database/Conexao.h"
 #include "database/Consulta.h"
@@ -14,6 +15,7 @@
 #include "ecotrace/TFMXRecursosAPI.h"
 #include "support/BancoTeste.h"
 #include "support/ServicoEcoTrace.h"
+#include "support/ServidorHostil.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void correlacionamentoTempoEsgotado();
     void errosHTTP_data();
     void errosHTTP();
+    void respostasHostis_data();
+    void respostasHostis();
     void regrasDoLog_data();
     void regrasDoLog();
     void logRecusadoNaoEstragaATransacao();
@@ -72,6 +76,7 @@ private:
     TFMXEcoTrace *cliente(bool nomeado = false);
     QVector<LinhaLog> log() const;
     void defineUrl(const QString &url);
+    void defineEnderecoRecurso(int id, const QString &endereco);
 
     std::unique_ptr<BancoTeste> m_banco;
     std::unique_ptr<ServicoEcoTrace> m_servico;
@@ -102,7 +107,8 @@ void TstClienteEcoTrace::initTestCase()
         " (13, 1, 'SolicitaCodigoBarras', '/Ecotrace/CodigoBarras'),"
         " (14, 1, 'EscalaAbate', '/Ecotrace/EscalaAbate'),"
         " (15, 1, 'ConsultaSequencial', 'api/ConsultaSequencial'),"
-        " (16, 1, 'CancelaPeso', '   ')")
+        " (16, 1, 'CancelaPeso', '   '),"
+        " (17, 1, 'CancelaPesoMorto', '/Ecotrace/CancelaPesoMorto')")
                          .arg(m_servico->url()));
 }
 
@@ -156,6 +162,13 @@ QVector<LinhaLog> TstClienteEcoTrace::log() const
 void TstClienteEcoTrace::defineUrl(const QString &url)
 {
     m_banco->executa(QStringLiteral("UPDATE vorta_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 1").arg(url));
+}
+
+void TstClienteEcoTrace::defineEnderecoRecurso(int id, const QString &endereco)
+{
+    m_banco->executa(QStringLiteral("UPDATE vorta_mat.integracao_recurso SET stored_procedure = '%1' WHERE id_integracao_recurso = %2")
+                         .arg(endereco)
+                         .arg(id));
 }
 
 // ---- configuration ---------------------------------------------------------------------------
@@ -243,7 +256,8 @@ void TstClienteEcoTrace::primeiraAutenticacaoTresTentativas_data()
     QTest::addColumn<QString>("modo"); // how each attempt fails
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("servidor fora") << "fora" << "Socket Error - Servidor não Localizado";
-    QTest::newRow("status de erro") << "erro" << "HTTP 500";
+    // the service's own text, not only its status
+    QTest::newRow("status de erro") << "erro" << "Erro interno do serviço";
     QTest::newRow("sem resposta a tempo") << "lento" << "Tempo esgotado";
 }
 
@@ -255,10 +269,12 @@ void TstClienteEcoTrace::primeiraAutenticacaoTresTentativas()
         defineUrl(QStringLiteral("http://127.0.0.1:1"));
     else
         m_servico->respostas("auth", qPrintable(modo), 3);
+    // through the dead-weight cancellation, the operation that authenticates so
     TFMXEcoTrace *c = cliente();
-    const QString token = c->AutenticacaoEcoTraceMETODO();
+    const bool cancelado = c->CancelaPesoMortoEcotraceMETODO();
     defineUrl(m_servico->url());
-    QCOMPARE(token, QString()); // no error: an empty token
+    QVERIFY(!cancelado); // no error: an empty token, no request
+    QVERIFY(m_servico->recebidas(QStringLiteral("/Ecotrace/CancelaPesoMorto")).empty());
     const auto linhas = log();
     QCOMPARE(linhas.size(), 3);
     for (const LinhaLog &l : linhas) {
@@ -274,24 +290,28 @@ void TstClienteEcoTrace::primeiraAutenticacaoTresTentativas()
 
 void TstClienteEcoTrace::segundaAutenticacaoLevanta_data()
 {
-    QTest::addColumn<QString>("corpo"); // of a 401 answer; empty: server down
+    QTest::addColumn<int>("status"); // 0: server down
+    QTest::addColumn<QString>("corpo");
     QTest::addColumn<QString>("erro");
-    QTest::newRow("error") << R"({"error":"Usuário bloqueado","message":"m"})" << "Usuário bloqueado";
-    QTest::newRow("message") << R"({"message":"Senha expirada"})" << "Senha expirada";
-    QTest::newRow("sem membro") << R"({"code":7})" << R"(Autenticação falhou: {"code":7})";
-    QTest::newRow("não JSON") << "negado" << "Autenticação falhou: negado";
-    QTest::newRow("servidor fora") << "" << "Autenticação falhou: Socket Error - Servidor não Localizado";
+    QTest::newRow("error") << 401 << R"({"error":"Usuário bloqueado","message":"m"})" << "Usuário bloqueado";
+    QTest::newRow("message") << 401 << R"({"message":"Senha expirada"})" << "Senha expirada";
+    QTest::newRow("sem membro") << 401 << R"({"code":7})" << R"(Autenticação falhou: {"code":7})";
+    QTest::newRow("não JSON") << 401 << "negado" << "Autenticação falhou: negado";
+    // a redirect without body is no token (it was taken as an empty one)
+    QTest::newRow("redirecionamento") << 302 << "" << "Autenticação falhou: O serviço respondeu com o status HTTP 302";
+    QTest::newRow("servidor fora") << 0 << "" << "Autenticação falhou: Socket Error - Servidor não Localizado";
 }
 
 void TstClienteEcoTrace::segundaAutenticacaoLevanta()
 {
+    QFETCH(int, status);
     QFETCH(QString, corpo);
     QFETCH(QString, erro);
-    if (corpo.isEmpty())
+    if (status == 0)
         defineUrl(QStringLiteral("http://127.0.0.1:1"));
     else
         m_servico->respostas(ServicoEcoTrace::Json::array(
-            {{{"alvo", "auth"}, {"modo", "erro"}, {"status", 401}, {"corpo", corpo.toStdString()}}}));
+            {{{"alvo", "auth"}, {"modo", "erro"}, {"status", status}, {"corpo", corpo.toStdString()}}}));
     QString mensagem;
     try {
         cliente()->AutenticacaoExceptionEcoTraceMETODO();
@@ -404,6 +424,84 @@ void TstClienteEcoTrace::errosHTTP()
         QFAIL("an HTTP error status was taken as success");
     } catch (const Excecao &e) {
         QCOMPARE(e.mensagem(), erro);
+    }
+}
+
+// ---- hostile answers --------------------------------------------------------------------------
+
+namespace {
+// A whole answer with its length.
+QByteArray respostaCrua(const QByteArray &status, const QByteArray &corpo)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
+}
+} // namespace
+
+void TstClienteEcoTrace::respostasHostis_data()
+{
+    QTest::addColumn<QByteArray>("modo"); // of ServidorHostil; %1: the stand-in service's URL
+    QTest::addColumn<bool>("enviado");
+    QTest::addColumn<QString>("situacao"); // of every log row
+    QTest::addColumn<QString>("trecho"); // in every log row's message (and in the error raised)
+    const QString falha = QStringLiteral("Falha na Execução");
+    const QString prazo = QStringLiteral("não concluiu a resposta em 3000 ms");
+    const QString limite = QStringLiteral("maior que o limite de 1048576 bytes");
+    QTest::newRow("resposta gotejada") << QByteArray("goteja") << false << falha << prazo;
+    QTest::newRow("corpo gotejado") << QByteArray("goteja_corpo") << false << falha << prazo;
+    QTest::newRow("aceita e não responde") << QByteArray("mudo") << false << falha << "Tempo esgotado";
+    QTest::newRow("sem fim") << QByteArray("sem_fim") << false << falha << limite;
+    QTest::newRow("chunked sem fim") << QByteArray("chunked_sem_fim") << false << falha << limite;
+    QTest::newRow("50 MB") << QByteArray("50MB") << false << falha << limite;
+    // not followed: the stand-in service it points to gets nothing
+    QTest::newRow("302 sem corpo") << QByteArray("HTTP/1.1 302 Found\r\nLocation: %1/Ecotrace/CorrelacionamentoAbate\r\n"
+                                                 "Content-Length: 0\r\n\r\n")
+                                   << false << falha << "O serviço respondeu com o status HTTP 302";
+    QTest::newRow("101") << respostaCrua("101 Switching Protocols", {}) << false << falha
+                         << "O serviço respondeu com o status HTTP 101";
+    QTest::newRow("404 página") << respostaCrua("404 Not Found", "<html><b>Sumiu</b></html>") << false << falha
+                                << "<html><b>Sumiu</b></html>";
+    QTest::newRow("500 corpo longo") << respostaCrua("500 Erro", QByteArray(900000, 'y')) << false << falha
+                                     << "yyyyyyyyyy [...]";
+    // logging never fails the operation: the NUL and the invalid byte are made storable
+    QTest::newRow("NUL cru") << respostaCrua("200 OK", QByteArray(R"({"msg":"a)") + '\0' + QByteArray("b\xff\",\"success\":true}"))
+                             << true << falha << QStringLiteral("a\uFFFDb\uFFFD");
+    QTest::newRow("NUL escapado") << respostaCrua("200 OK", R"({"msg":"a\u0000b","success":true})") << true
+                                  << QStringLiteral("Executada") << QStringLiteral("a\uFFFDb");
+}
+
+void TstClienteEcoTrace::respostasHostis()
+{
+    QFETCH(QByteArray, modo);
+    QFETCH(bool, enviado);
+    QFETCH(QString, situacao);
+    QFETCH(QString, trecho);
+    ServidorHostil hostil(modo.replace("%1", m_servico->url().toUtf8()));
+    // the authentication goes to the stand-in service, the correlation to the hostile peer
+    defineEnderecoRecurso(11, hostil.url() + QStringLiteral("/Ecotrace/CorrelacionamentoAbate"));
+    ConjuntoDados d = correlacao();
+    bool foi = false;
+    QString erro;
+    try {
+        foi = cliente()->EnviaCorrelacionamentoAbateEcotraceMETODO(&d);
+    } catch (const Excecao &e) {
+        erro = e.mensagem();
+    }
+    defineEnderecoRecurso(11, QStringLiteral(" /Ecotrace/CorrelacionamentoAbate "));
+    QCOMPARE(foi, enviado);
+    QVERIFY(m_servico->recebidas(QStringLiteral("/Ecotrace/CorrelacionamentoAbate")).empty());
+    // one request and one log row per attempt
+    const int tentativas = enviado ? 1 : 3;
+    QCOMPARE(hostil.pedidos(), tentativas);
+    const auto linhas = log();
+    QCOMPARE(linhas.size(), tentativas);
+    for (const LinhaLog &l : linhas) {
+        QCOMPARE(l.situacao, situacao);
+        QVERIFY2(l.mensagem.contains(trecho), qPrintable(l.mensagem.left(300)));
+        QVERIFY2(l.mensagem.size() < 1100, qPrintable(QString::number(l.mensagem.size())));
+    }
+    if (!enviado) {
+        QVERIFY2(erro.contains(trecho), qPrintable(erro.left(300)));
+        QVERIFY2(erro.size() < 1100, qPrintable(QString::number(erro.size())));
     }
 }
 
@@ -529,6 +627,7 @@ void TstClienteEcoTrace::codigoDeBarras()
     const auto reqs = m_servico->recebidas(QStringLiteral("/Ecotrace/CodigoBarras"));
     QCOMPARE(reqs.size(), size_t(1)); // the second row stops the processing before its request
     QCOMPARE(QString::fromStdString(reqs[0]["metodo"]), QStringLiteral("GET"));
+    QCOMPARE(QString::fromStdString(reqs[0]["cabecalhos"].value("Content-Type", std::string())), QStringLiteral("application/json"));
     QCOMPARE(QString::fromStdString(reqs[0]["consulta"]), QStringLiteral("in_dt_abate=2024-05-01&in_nr_sequencial=12&in_nr_lote_abate=345-2&in_nr_lado=1"));
     const auto linhas = log();
     QCOMPARE(linhas.size(), 2);
