@@ -199,6 +199,13 @@ void TstEstacaoOrdemEntrada::rajadaEConfirmacao()
                     tudo += quadro(c);
                 pty->envia(tudo);
             }
+            // The pseudo-terminal hands written bytes over to the station's side a moment later;
+            // the burst has arrived once they are there (or already taken by the station).
+            if (via != Via::CunhaTecla) {
+                const QDeadlineTimer chegada(50);
+                while (pty->pendentes() == 0 && !chegada.hasExpired())
+                    std::this_thread::yield();
+            }
             if (ms)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             if (via == Via::SerialClique)

@@ -82,18 +82,22 @@ bool ServidorX::inicia()
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("DISPLAY"), m_display);
     m_gerenciador.setProcessEnvironment(ambiente);
-    m_gerenciador.setStandardOutputFile(QProcess::nullDevice());
-    m_gerenciador.setStandardErrorFile(QProcess::nullDevice());
-    m_gerenciador.start(QStringLiteral("openbox"), {});
-    while (!gerenciadorPronto(m_display)) {
-        if (limite.hasExpired() || m_gerenciador.state() == QProcess::NotRunning) {
-            m_erro = QStringLiteral("openbox did not start on ") + m_display;
-            para();
-            return false;
-        }
-        QThread::msleep(20);
+    m_gerenciador.setProcessChannelMode(QProcess::MergedChannels);
+    // A window manager that falls over while it starts (a busy machine) is started once more.
+    for (int vez = 0; vez < 2; ++vez) {
+        m_gerenciador.start(QStringLiteral("openbox"), {});
+        const QDeadlineTimer limiteGerenciador(30000);
+        while (!gerenciadorPronto(m_display) && !limiteGerenciador.hasExpired()
+               && m_gerenciador.state() != QProcess::NotRunning)
+            QThread::msleep(20);
+        if (m_gerenciador.state() != QProcess::NotRunning && gerenciadorPronto(m_display))
+            return true;
+        encerra(m_gerenciador);
+        m_erro = QStringLiteral("openbox did not start on %1: %2")
+                     .arg(m_display, QString::fromLocal8Bit(m_gerenciador.readAll()).trimmed());
     }
-    return true;
+    para();
+    return false;
 }
 
 void ServidorX::para()
