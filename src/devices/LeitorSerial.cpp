@@ -69,6 +69,13 @@ void LeitorSerial::fecha()
     Q_EMIT conexaoAlterada(false);
 }
 
+bool LeitorSerial::recebidoPorEntregar() const
+{
+    if (!m_porta->isOpen())
+        return false;
+    return !m_fila.isEmpty() || m_porta->bytesAvailable() > 0 || plataforma::bytesPorLer(m_porta->handle()) > 0;
+}
+
 void LeitorSerial::limpaBuffers()
 {
     if (m_porta->isOpen())

@@ -11,7 +11,7 @@ class QSerialPort;
 // it (the station's ComPort/ComDataPacket and ComPortRFID/ComDataPacketRFID pairs). The port is
 // watched by Qt on the thread that owns this object (the user-interface thread), and packets are
 // emitted there in order, one at a time: a packet that completes while a handler of pacote() is
-// still running (it let pending events run, or showed a box) waits until that handler returns
+// still running (it showed a box) waits until that handler returns
 // (without an end string, what arrived meanwhile comes as one block, so as one packet). A line
 // that fails while open (device unplugged) closes the reader: conexaoAlterada(false), erro().
 class LeitorSerial : public Leitor
@@ -37,6 +37,9 @@ public:
     // Discards what the port has received and not yet read, and what it has not yet sent.
     void limpaBuffers();
     QString ultimoErro() const { return m_ultimoErro; }
+    // The line has received bytes that are not yet delivered as packets (read by nobody yet, or
+    // read and waiting for the packet being handled): a key pressed now came after them.
+    bool recebidoPorEntregar() const;
 
 private:
     void dadosRecebidos();

@@ -1,5 +1,6 @@
 #include "forms/TF_Aviso.h"
 
+#include "forms/AtualizaTela.h"
 #include "platform/Plataforma.h"
 
 #include <QApplication>
@@ -120,7 +121,8 @@ void TF_Aviso::aoExibir()
             // The notice matters, the sound does not.
         }
     }
-    QCoreApplication::processEvents();
+    // Painted at once; input keeps to the notice's own loop.
+    AtualizaTela();
 }
 
 void TF_Aviso::keyPressEvent(QKeyEvent *evento)

@@ -44,6 +44,12 @@ bool dispositivoSerialExiste(const QString &porta)
     return true;
 }
 
+qint64 bytesPorLer(qintptr descritor)
+{
+    int n = 0;
+    return descritor >= 0 && ::ioctl(int(descritor), FIONREAD, &n) == 0 ? n : 0;
+}
+
 bool dispositivoSerialLivre(const QString &caminho)
 {
     if (caminho.isEmpty())

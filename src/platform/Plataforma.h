@@ -26,6 +26,9 @@ bool dispositivoSerialLivre(const QString &caminho);
 // does, the path itself. Empty for an empty name.
 QString caminhoDispositivoSerial(const QString &porta);
 
+// Bytes a serial device has received that nobody has read yet (0 when it cannot tell).
+qint64 bytesPorLer(qintptr descritor);
+
 // True when the folder belongs to the current user and no one else may write in it, so that
 // what it holds can be trusted.
 bool pastaPrivada(const QString &pasta);

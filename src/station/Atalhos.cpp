@@ -3,13 +3,13 @@
 #include "station/TF_PontoControleRastreabilidade1.h"
 
 #include "database/Variante.h"
+#include "forms/AtualizaTela.h"
 #include "forms/Caixas.h"
 #include "station/Cores.h"
 #include "station/RegrasTela.h"
 #include "station/TListaConsulta.h"
 #include "station/TListaVerificacao.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,26 +98,6 @@ void TF_PontoControleRastreabilidade1::limpaProposta(bool brinco, bool meses)
 }
 
 void TF_PontoControleRastreabilidade1::ExecutaAtalho()
-{
-    // The confirm state is the confirmation: the events its repaint lets run would otherwise
-    // handle input between the key and the confirmation's own guard.
-    if (operacaoTela.atalhoAcionado != AtalhoF12 || m_confirmando) {
-        executaAtalho();
-        return;
-    }
-    ++m_segurando;
-    try {
-        executaAtalho();
-    } catch (...) {
-        --m_segurando;
-        liberaEntrada();
-        throw;
-    }
-    --m_segurando;
-    liberaEntrada();
-}
-
-void TF_PontoControleRastreabilidade1::executaAtalho()
 {
     FechaListas();
     ResetaPaineis();
@@ -328,7 +308,8 @@ void TF_PontoControleRastreabilidade1::executaAtalho()
     AtualizaConfirmacao();
     if (operacaoTela.atalhoAcionado == AtalhoF12)
         btnConfirmaClick(); // also while the button is disabled: the confirmation checks for itself
-    QCoreApplication::processEvents();
+    // The new state shows at once; input waits for the end of the step (OrdemEntrada).
+    AtualizaTela();
 }
 
 void TF_PontoControleRastreabilidade1::ResetaPaineis()
@@ -370,7 +351,7 @@ void TF_PontoControleRastreabilidade1::PintaDesclassificacoes()
         }
         pintaCampo(campo, vermelho);
     }
-    QCoreApplication::processEvents();
+    AtualizaTela();
 }
 
 void TF_PontoControleRastreabilidade1::AtualizaConfirmacao()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -41,10 +42,11 @@ bool TF_PontoControleRastreabilidade1::VerificaRFIDLote()
 
 void TF_PontoControleRastreabilidade1::btnConfirmaClick()
 {
-    // Input that comes while a confirmation runs is queued (emOrdem, eventFilter), so a call
+    // Input that comes while a confirmation runs waits (OrdemEntrada, eventFilter), so a call
     // from inside one can only be a step of it: a second confirmation never starts there.
     if (m_confirmando)
         return;
+    const OrdemEntrada::Passo passo(*m_entrada);
     std::exception_ptr erro;
     {
         struct Fim
@@ -69,71 +71,77 @@ void TF_PontoControleRastreabilidade1::btnConfirmaClick()
             }
         }
     }
-    liberaEntrada();
     // An error before the transaction, or from the grid, reaches the framework afterwards.
     if (erro)
         std::rethrow_exception(erro);
 }
 
-void TF_PontoControleRastreabilidade1::emOrdem(std::function<void()> rotina)
+namespace {
+
+// The operator's input that the station takes in its turn.
+bool entradaDoOperador(QEvent::Type tipo)
 {
-    if (entradaEspera())
-        m_pendentes.append(std::move(rotina));
-    else
-        rotina();
+    return tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::MouseButtonPress
+           || tipo == QEvent::MouseButtonRelease || tipo == QEvent::MouseButtonDblClick;
 }
 
-void TF_PontoControleRastreabilidade1::liberaEntrada()
+} // namespace
+
+bool TF_PontoControleRastreabilidade1::daEstacao(const QWidget *w) const
 {
-    // What was held back runs once this event is done, as it would have had it come later.
-    if (!m_pendentes.isEmpty() && !m_confirmando && m_segurando == 0)
-        QTimer::singleShot(0, this, [this] { executaPendentes(); });
+    const QWidget *janela = w->window();
+    if (janela == this)
+        return true;
+    if (janela->windowType() != Qt::Popup)
+        return false;
+    for (const QWidget *pai = janela->parentWidget(); pai; pai = pai->parentWidget())
+        if (pai == this)
+            return true;
+    return false;
 }
 
-void TF_PontoControleRastreabilidade1::executaPendentes()
+bool TF_PontoControleRastreabilidade1::leituraPendente() const
 {
-    // One drain at a time: an item that lets events run must not start the next item inside it.
-    if (m_drenando)
-        return;
-    struct Fim
-    {
-        bool &drenando;
-        ~Fim() { drenando = false; }
-    } fim{m_drenando};
-    m_drenando = true;
-    while (!m_confirmando && m_segurando == 0 && !m_pendentes.isEmpty()) {
-        const std::function<void()> rotina = m_pendentes.takeFirst();
-        rotina();
-    }
+    return ComPort->recebidoPorEntregar() || ComPortRFID->recebidoPorEntregar();
 }
 
 bool TF_PontoControleRastreabilidade1::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento != m_eventoLiberado && entradaEspera() && objeto->isWidgetType()) {
-        const QEvent::Type tipo = evento->type();
-        const bool tecla = tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease;
-        const bool clique = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease
-                            || tipo == QEvent::MouseButtonDblClick;
-        auto *alvo = static_cast<QWidget *>(objeto);
-        if ((tecla || clique) && alvo->window() == this) {
-            const std::shared_ptr<QEvent> copia(evento->clone());
-            const QPointer<QWidget> destino(alvo);
-            m_pendentes.append([this, copia, destino, tecla] {
-                // A key goes where the keyboard is now, as if typed after the confirmation; a
-                // click stays on the control it was aimed at.
-                QWidget *receptor = destino.data();
-                if (tecla) {
-                    receptor = QApplication::focusWidget();
-                    if (!receptor || receptor->window() != this)
-                        receptor = this;
-                }
-                if (!receptor)
-                    return;
-                const QEvent *anterior = std::exchange(m_eventoLiberado, copia.get());
-                QCoreApplication::sendEvent(receptor, copia.get());
-                m_eventoLiberado = anterior;
-            });
-            return true;
+    const QEvent::Type tipo = evento->type();
+    if (evento != m_eventoLiberado && entradaDoOperador(tipo) && objeto->isWidgetType()
+        && daEstacao(static_cast<QWidget *>(objeto))) {
+        const quint64 carimbo = static_cast<const QInputEvent *>(evento)->timestamp();
+        // The same event handed on to a parent was already let through.
+        const bool repasse = evento == m_ultimoEvento && int(tipo) == m_ultimoTipo && carimbo == m_ultimoCarimbo;
+        if (!repasse) {
+            m_ultimoEvento = evento;
+            m_ultimoTipo = int(tipo);
+            m_ultimoCarimbo = carimbo;
+            // A reader's bytes received before this key or click are its frames' turn first.
+            const bool aposLeitores = leituraPendente();
+            if (aposLeitores || m_entrada->ocupada()) {
+                const std::shared_ptr<QEvent> copia(evento->clone());
+                const QPointer<QWidget> destino(static_cast<QWidget *>(objeto));
+                const bool tecla = tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease;
+                m_entrada->retem(
+                    [this, copia, destino, tecla] {
+                        // A key goes where the keyboard is now, as if typed after what came
+                        // before it; a click stays on the control it was aimed at.
+                        QWidget *receptor = destino.data();
+                        if (tecla) {
+                            receptor = QApplication::focusWidget();
+                            if (!receptor || !daEstacao(receptor))
+                                receptor = this;
+                        }
+                        if (!receptor)
+                            return;
+                        const QEvent *anterior = std::exchange(m_eventoLiberado, copia.get());
+                        QCoreApplication::sendEvent(receptor, copia.get());
+                        m_eventoLiberado = anterior;
+                    },
+                    aposLeitores);
+                return true;
+            }
         }
     }
     return TCF_Single_Form7::eventFilter(objeto, evento);

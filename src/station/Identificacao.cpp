@@ -2,6 +2,7 @@
 #include "station/TF_PontoControleRastreabilidade1.h"
 
 #include "devices/LeitoresEstacao.h"
+#include "forms/AtualizaTela.h"
 #include "forms/Caixas.h"
 #include "station/ComandoLeitura.h"
 #include "station/Cores.h"
@@ -10,7 +11,6 @@
 #include "station/TListaVerificacao.h"
 #include "station/dados/Identificacao.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -104,7 +104,7 @@ void TF_PontoControleRastreabilidade1::ProcessaBrinco(const QString &texto)
     PintaDesclassificacoes();
     AtualizaConfirmacao();
     BuscaLinhaAbate();
-    QCoreApplication::processEvents();
+    AtualizaTela();
 }
 
 void TF_PontoControleRastreabilidade1::ProcessaCracha(const QString &texto)
@@ -117,7 +117,7 @@ void TF_PontoControleRastreabilidade1::ProcessaCracha(const QString &texto)
     if (r.mensagem)
         mostraMensagem(this, *r.mensagem);
     AtualizaConfirmacao();
-    QCoreApplication::processEvents();
+    AtualizaTela();
 }
 
 QString TF_PontoControleRastreabilidade1::NormalizaNumeroBrinco(const QString &texto)

@@ -179,12 +179,13 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
     horizontal->addWidget(pnlSequenciaGerada);
     layout()->addWidget(corpo);
 
+    m_entrada = new OrdemEntrada(this);
     TimerLimpaMensagem = new QTimer(this);
     TimerLimpaMensagem->setObjectName(QStringLiteral("TimerLimpaMensagem"));
     TimerLimpaMensagem->setInterval(2000);
     TimerLimpaMensagem->setSingleShot(true);
     connect(TimerLimpaMensagem, &QTimer::timeout, this,
-            [this] { emOrdem([this] { protegido([this] { TimerLimpaMensagemTimer(); }); }); });
+            [this] { m_entrada->executa([this] { protegido([this] { TimerLimpaMensagemTimer(); }); }); });
 
     connect(btnConfirma, &QPushButton::clicked, this, [this] { protegido([this] { btnConfirmaClick(); }); });
 
@@ -194,11 +195,12 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *dono
     ComLed1->acompanha(ComPort);
     ComLedRFID->acompanha(ComPortRFID);
     connect(ComPort, &Leitor::pacote, this, [this](const QString &texto) {
-        emOrdem([this, texto] { protegido([&] { ComDataPacketPacket(texto); }); });
+        m_entrada->leitura([this, texto] { protegido([&] { ComDataPacketPacket(texto); }); });
     });
     connect(ComPortRFID, &Leitor::pacote, this, [this](const QString &texto) {
-        emOrdem([this, texto] { protegido([&] { ComDataPacketRFIDPacket(texto); }); });
+        m_entrada->leitura([this, texto] { protegido([&] { ComDataPacketRFIDPacket(texto); }); });
     });
+    m_entrada->defineLeituraPendente([this] { return leituraPendente(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { protegido([this] { B_PortaClick(); }); });
     connect(btnLeitorRFID, &QToolButton::clicked, this, [this] { protegido([this] { btnLeitorRFIDClick(); }); });
 
@@ -231,7 +233,7 @@ TF_PontoControleRastreabilidade1::~TF_PontoControleRastreabilidade1()
     // filters that call into a window whose members are gone.
     delete m_filtroEditores;
     delete m_filtroTeclas;
-    m_pendentes.clear();
+    m_entrada->descarta();
 }
 
 void TF_PontoControleRastreabilidade1::montaBarra()

@@ -6,6 +6,7 @@
 #include "forms/TCF_Single_Form7.h"
 #include "station/ConsultasEstacao.h"
 #include "station/Lotes.h"
+#include "station/OrdemEntrada.h"
 #include "station/Registros.h"
 #include "station/dados/Classificacao.h"
 
@@ -162,9 +163,12 @@ public:
 
     // --- confirmation (Confirmacao.cpp) --------------------------------------------------------
     void btnConfirmaClick();
-    // A confirmation is running: keys, clicks, reader packets and the message timer that come
-    // meanwhile wait for its end and are then handled in the order they came.
-    bool Confirmando() const { return m_confirmando || m_segurando > 0; }
+    // A confirmation is running.
+    bool Confirmando() const { return m_confirmando; }
+    // A step of input runs (a reading, a key, a click, the timer) or input waits for its turn.
+    // Everything that reaches the station is handled in the order it came, one item at a time:
+    // what comes during a step (a box or dialog inside it lets events run) waits for its end.
+    bool EntradaEmEspera() const { return m_entrada->ocupada(); }
     // The RFID identifier (if any) is not yet registered in the lot. On false the identifier is
     // dropped, the RFID field turns red with "O Identificador RFID já foi lido neste lote!" and
     // the clearing timer runs. Also the last step of an RFID reading.
@@ -298,7 +302,8 @@ protected:
     // The show handler runs before the window appears, so its failures reach whoever shows it.
     void setVisible(bool visivel) override;
     void closeEvent(QCloseEvent *evento) override;
-    // Holds back the window's keys and clicks while a confirmation runs (see Confirmando()).
+    // Holds back the window's keys and clicks while a step runs or input waits (see
+    // EntradaEmEspera()), and while a reader holds bytes received before them.
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -342,15 +347,10 @@ private:
 
     // The checks and the registration's transaction of btnConfirmaClick, without its final step.
     void confirmaAnimal();
-    // Runs an input's routine now, or queues it behind a running confirmation and the input
-    // already waiting, so that nothing runs inside a confirmation and the order holds.
-    void emOrdem(std::function<void()> rotina);
-    bool entradaEspera() const { return m_confirmando || m_segurando > 0 || !m_pendentes.isEmpty(); }
-    void executaPendentes();
-    // What waited runs once the current event is done.
-    void liberaEntrada();
-    // ExecutaAtalho's own steps; the confirm state holds input from the key on.
-    void executaAtalho();
+    // The control belongs to this window (its drop-down lists included).
+    bool daEstacao(const QWidget *w) const;
+    // A reader has received bytes it has not delivered yet.
+    bool leituraPendente() const;
 
     // The editors' own keys before the editor sees them: letter filters, type-ahead and the
     // ear tag typed by hand (Editores.cpp). True when the key was swallowed.
@@ -382,12 +382,14 @@ private:
     // The gender list offered for the animal on screen (read again only when its inputs change).
     ListaGeneros m_listaGeneros;
     bool m_confirmando = false;
-    // The confirm state is being applied (F12, "900000"): input waits, as for the confirmation.
-    int m_segurando = 0;
-    bool m_drenando = false;
-    QList<std::function<void()>> m_pendentes;
+    // The station's input in arrival order.
+    OrdemEntrada *m_entrada;
     // The held-back event being delivered now: it passes the filter.
     const QEvent *m_eventoLiberado = nullptr;
+    // The last key or click the filter decided on, to let it pass on to the parents unchanged.
+    const QEvent *m_ultimoEvento = nullptr;
+    int m_ultimoTipo = 0;
+    quint64 m_ultimoCarimbo = 0;
     // The filters on the editors, removed first when the window goes.
     QObject *m_filtroEditores = nullptr;
     QObject *m_filtroTeclas = nullptr;
@@ -396,6 +398,8 @@ private:
 template<typename F>
 void TF_PontoControleRastreabilidade1::protegido(F &&rotina)
 {
+    // Every event's routine is a step: input arriving meanwhile waits for its end.
+    const OrdemEntrada::Passo passo(*m_entrada);
     try {
         rotina();
     } catch (const Abortar &) {

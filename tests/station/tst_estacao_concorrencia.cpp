@@ -23,10 +23,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using Entrada = std::function<void(TF_PontoControleRastreabilidade1 *)>;
+#include <atomic>
+#include <thread>
+
+// Sends the input from another thread while the station confirms; false when it could not.
+using Entrada = std::function<bool(TF_PontoControleRastreabilidade1 *)>;
 Q_DECLARE_METATYPE(Entrada)
 
 namespace {
@@ -127,6 +134,17 @@ void TstEstacaoConcorrencia::initTestCase()
                       "  RETURN NEW;\n"
                       "END $$")
                       .arg(brincoDemo, conexao));
+    // The registration's insert made slow on demand, so that input can come during it.
+    banco.executa(QStringLiteral("CREATE TABLE public.tst_insercao_lenta (ligada boolean NOT NULL)"));
+    banco.executa(QStringLiteral("INSERT INTO public.tst_insercao_lenta VALUES (false)"));
+    banco.executa(QStringLiteral(
+        "CREATE FUNCTION public.tst_insercao_lenta() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$\n"
+        "BEGIN\n"
+        "  IF (SELECT ligada FROM public.tst_insercao_lenta) THEN PERFORM pg_sleep(0.5); END IF;\n"
+        "  RETURN NEW;\n"
+        "END $$"));
+    banco.executa(QStringLiteral("CREATE TRIGGER tst_insercao_lenta BEFORE INSERT ON vorta_pec.registro_abate "
+                                 "FOR EACH ROW EXECUTE FUNCTION public.tst_insercao_lenta()"));
     banco.executa(QStringLiteral("CREATE TRIGGER tst_toma_sequencia BEFORE INSERT ON vorta_pec.registro_abate "
                                  "FOR EACH ROW EXECUTE FUNCTION public.tst_toma_sequencia()"));
 }
@@ -166,20 +184,22 @@ void TstEstacaoConcorrencia::entradaDuranteConfirmacao_data()
     QTest::newRow("F12 de novo") << Entrada([](auto *e) {
         posta(e, new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier));
         posta(e, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier));
+        return true;
     }) << semBrinco << "";
     QTest::newRow("900000 lido de novo") << Entrada([](auto *) {
-        QVERIFY(g_codigoBarras->envia(QByteArray("\x02" "900000\r")));
+        return g_codigoBarras->envia(QByteArray("\x02" "900000\r"));
     }) << semBrinco << "";
     QTest::newRow("clique em Confirma") << Entrada([](auto *e) {
         clique(e->btnConfirma, QEvent::MouseButtonPress);
         clique(e->btnConfirma, QEvent::MouseButtonRelease);
+        return true;
     }) << "CONFIRMADO!" << "";
     QTest::newRow("RFID do animal seguinte") << Entrada([](auto *) {
-        QVERIFY(g_rfid->envia(tagProximo.toLatin1() + '\r'));
+        return g_rfid->envia(tagProximo.toLatin1() + '\r');
     }) << "CONFIRMADO!" << tagProximo;
     // in order: the ear tag of the next animal, then its confirmation, which needs the badge
     QTest::newRow("brinco e 900000 do animal seguinte") << Entrada([](auto *) {
-        QVERIFY(g_codigoBarras->envia(QByteArray("\x02" "BC7001\r\x02" "900000\r")));
+        return g_codigoBarras->envia(QByteArray("\x02" "BC7001\r\x02" "900000\r"));
     }) << "Informe o CRACHÁ para poder CONFIRMAR!" << "";
 }
 
@@ -194,9 +214,43 @@ void TstEstacaoConcorrencia::entradaDuranteConfirmacao()
     animal(e);
     QVERIFY(e->btnConfirma->isEnabled());
 
-    // Queued now, delivered when the confirmation first lets events run.
-    entrada(e);
+    // The input comes while the confirmation's insert waits on the server (another thread sends
+    // it once the station's session sleeps there), so it is later than the key in every way.
+    m_f->banco().executa(QStringLiteral("UPDATE public.tst_insercao_lenta SET ligada = true"));
+    const BancoTeste &banco = m_f->banco();
+    std::atomic<bool> enviou{false};
+    QString erro;
+    std::thread outra([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vigia"));
+            db.setHostName(qEnvironmentVariable("PCR_PG_SOCK"));
+            db.setPort(banco.porta());
+            db.setDatabaseName(banco.nome());
+            db.setUserName(QStringLiteral("postgres"));
+            QSqlQuery q(db);
+            bool dormindo = false;
+            const QDeadlineTimer limite(10000);
+            while (db.isOpen() || db.open()) {
+                q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                      "AND datname = current_database()"));
+                dormindo = q.next() && q.value(0).toInt() > 0;
+                if (dormindo || limite.hasExpired())
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!dormindo)
+                erro = QStringLiteral("the confirmation never waited on the server: ") + db.lastError().text();
+            else
+                enviou = entrada(e);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("vigia"));
+    });
     m_f->tecla(Qt::Key_F12);
+    outra.join();
+    m_f->banco().executa(QStringLiteral("UPDATE public.tst_insercao_lenta SET ligada = false"));
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    QVERIFY(enviou);
 
     QTRY_COMPARE(e->lblMensagem->text(), mensagem);
     QVERIFY(m_codigoBarras->esperaLeitura() && m_rfid->esperaLeitura());
