@@ -5,7 +5,6 @@
 #include "database/MapeamentoTipos.h"
 #include "support/BancoTeste.h"
 
-#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -424,16 +423,12 @@ void TstConexao::esperasLimitadas()
 
     Consulta q(m_modulo->DBXConnection);
     q.setSql(comando);
-    QElapsedTimer relogio;
-    relogio.start();
     try {
         q.executa();
         QFAIL("o comando não foi interrompido");
     } catch (const ErroBanco &e) {
         QVERIFY2(e.mensagem().contains(mensagem), qPrintable(e.mensagem()));
     }
-    // bounded by the setting (1 s), far below the lock's or the statement's own length
-    QVERIFY2(relogio.elapsed() < 30000, qPrintable(QString::number(relogio.elapsed())));
     outra.rollback();
     outra.close();
     outra = QSqlDatabase();

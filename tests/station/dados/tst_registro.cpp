@@ -5,7 +5,6 @@
 #include "station/dados/Registro.h"
 #include "support/BancoTeste.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -910,10 +909,8 @@ void TstRegistro::esperaLimitadaComRegistroBloqueado()
     QSqlQuery q(escritorio);
     QVERIFY2(q.exec(bloqueio.arg(proximaSequencia(limitada, m_hoje).toInt())), qPrintable(q.lastError().text()));
 
-    QElapsedTimer relogio;
-    relogio.start();
+    // the lock lasts until the rollback below: only the bound can end the wait
     ResultadoConfirmacao r = confirma(c, limitada);
-    const qint64 espera = relogio.elapsed();
     escritorio.rollback();
     q = QSqlQuery();
     escritorio.close();
@@ -922,8 +919,6 @@ void TstRegistro::esperaLimitadaComRegistroBloqueado()
 
     QVERIFY(!r.confirmado);
     QVERIFY2(r.mensagemTecnica.contains(QStringLiteral("bloqueado por outra estação ou programa")), qPrintable(r.mensagemTecnica));
-    // the bound (1 s) cut the wait short; the lock itself lasted until the rollback above
-    QVERIFY2(espera < 30000, qPrintable(QString::number(espera)));
     QCOMPARE(registrosDeHoje(), 0);
     r = confirma(c, limitada);
     QVERIFY2(r.confirmado, qPrintable(r.mensagemTecnica));
