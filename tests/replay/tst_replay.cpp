@@ -285,10 +285,7 @@ void TstReplay::corrupcao()
         QSqlDatabase db = conecta(copia, QStringLiteral("copia"));
         QSqlQuery q(db);
         const auto sql = [&q](const QString &texto, const QVariantList &valores = {}) {
-            q.prepare(texto);
-            for (const QVariant &v : valores)
-                q.addBindValue(v);
-            if (!q.exec())
+            if (!executaSql(q, texto, valores))
                 qWarning() << q.lastError().text() << texto;
             return q.lastError().type() == QSqlError::NoError;
         };
@@ -344,7 +341,9 @@ void TstReplay::corrupcao()
                         {h.value(QStringLiteral("id"))}));
         } else if (tipo == QLatin1String("outra_empresa")) {
             nomes.clear();
-            QVERIFY(sql(QStringLiteral("CREATE TEMP TABLE copia_registro AS SELECT * FROM vorta_pec.registro_abate WHERE id_registro_abate = ?"), {idA}));
+            // (the server prepares no CREATE TABLE AS: the id, a number, is written in)
+            QVERIFY(sql(QStringLiteral("CREATE TEMP TABLE copia_registro AS SELECT * FROM vorta_pec.registro_abate WHERE id_registro_abate = %1")
+                            .arg(idA.toLongLong())));
             // its own id, sequence and no document or RFID: the unique keys let the row in
             QVERIFY(sql(QStringLiteral("UPDATE copia_registro SET codigo_empresa = 1, id_dia = NULL, tag_rfid = NULL, sequencia_abate = 99999, "
                                        "id_registro_abate = (SELECT MAX(id_registro_abate) + 1 FROM vorta_pec.registro_abate)")));

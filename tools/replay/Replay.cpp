@@ -260,8 +260,10 @@ private:
                 }
             }
             controle(QStringLiteral("tecla Home"));
+            // the dialog lists the company's lots of the day
             for (int i = 0; i < lote; ++i)
-                controle(QStringLiteral("tecla Down"));
+                if (m_ctx.cenario->lotes[i].empresa == l.empresa)
+                    controle(QStringLiteral("tecla Down"));
             controle(QStringLiteral("tecla Return"));
             if (esperaModal(QStringLiteral("-"), 10000)
                 && controle(QStringLiteral("texto lblDescricaoLote")) == QString::number(l.sequencia))
@@ -919,16 +921,30 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
     }
     // Within a lot (one workstation, one animal after the other) the sequences follow the reading
     // order; each company numbers its day 1..n.
+    // order; the animals off the longest increasing run are the ones out of place.
     for (auto it = animaisDoLote.begin(); it != animaisDoLote.end(); ++it) {
-        int anterior = 0;
-        for (int k : it.value()) {
-            const Linha *l = linhaDo.value(k);
-            if (!l)
-                continue;
-            if (l->sequencia <= anterior)
-                falta(k, QStringLiteral("sequência %1 depois de %2 na ordem de leitura do lote").arg(l->sequencia).arg(anterior));
-            anterior = std::max(anterior, l->sequencia);
+        QList<int> ks;
+        for (int k : it.value())
+            if (linhaDo.contains(k))
+                ks << k;
+        const qsizetype n = ks.size();
+        QList<int> comprimento(n, 1), anterior(n, -1);
+        int fim = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            for (qsizetype j = 0; j < i; ++j)
+                if (linhaDo[ks[j]]->sequencia < linhaDo[ks[i]]->sequencia && comprimento[j] + 1 > comprimento[i]) {
+                    comprimento[i] = comprimento[j] + 1;
+                    anterior[i] = int(j);
+                }
+            if (fim < 0 || comprimento[i] > comprimento[fim])
+                fim = int(i);
         }
+        QSet<int> emOrdem;
+        for (int i = fim; i >= 0; i = anterior[i])
+            emOrdem.insert(i);
+        for (qsizetype i = 0; i < n; ++i)
+            if (!emOrdem.contains(int(i)))
+                falta(ks[i], QStringLiteral("sequência %1 fora da ordem de leitura do lote").arg(linhaDo[ks[i]]->sequencia));
     }
     QMap<QPair<int, int>, int> animalDaSequencia; // (company, sequence) -> animal
     for (auto it = linhaDo.begin(); it != linhaDo.end(); ++it)
@@ -1087,12 +1103,6 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
             fornecedor[q.value(0).toInt()] = {{QStringLiteral("v_forn_cpf_cnpj"), q.value(1).toString()},
                                               {QStringLiteral("v_forn_ie"), q.value(2).toString()}};
     }
-    QMap<int, int> menorSequencia; // lot -> its first row's sequence
-    for (auto it = linhaDo.begin(); it != linhaDo.end(); ++it) {
-        const int lote = cenario.animais[it.key()].lote;
-        if (!menorSequencia.contains(lote) || menorSequencia[lote] > it.value()->sequencia)
-            menorSequencia[lote] = it.value()->sequencia;
-    }
     struct Correlacionamento { Json corpo; int lote = -1; int sequencia = -1; };
     QList<Correlacionamento> aceitos;
     for (const Json &req : recebidas) {
@@ -1108,7 +1118,7 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
         aceitos << c;
     }
     // What an accepted correlation of the lot must say besides its sequence.
-    const auto conteudo = [&](const Correlacionamento &c, bool comFinal) {
+    const auto conteudo = [&](const Correlacionamento &c) {
         QStringList dif;
         if (c.lote < 0)
             return QStringList{QStringLiteral("lote %1").arg(procura(c.corpo, "v_nr_lote_abate"))};
@@ -1121,11 +1131,9 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
             dif << QStringLiteral("escala %1").arg(procura(c.corpo, "v_nr_escala_abate"));
         if (!procura(c.corpo, "v_forn_nfes").contains(QString::number(l.numero)))
             dif << QStringLiteral("notas %1").arg(procura(c.corpo, "v_forn_nfes"));
-        if (comFinal && menorSequencia.contains(c.lote)
-            && procura(c.corpo, "v_nr_sequencial_final") != QString::number(menorSequencia[c.lote] + l.cabecas - 1))
-            dif << QStringLiteral("sequencial final %1").arg(procura(c.corpo, "v_nr_sequencial_final"));
         return dif;
     };
+    QMap<int, QMap<int, int>> finais; // lot -> animal -> the final sequence its correlation sent
     QList<bool> aceitoUsado(aceitos.size(), false);
     QSet<int> comCorrelacionamento;
     for (auto it = linhaDo.begin(); it != linhaDo.end(); ++it) {
@@ -1133,18 +1141,38 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
         int achado = -1;
         for (qsizetype i = 0; i < aceitos.size(); ++i)
             if (!aceitoUsado[i] && aceitos[i].lote == lote && aceitos[i].sequencia == it.value()->sequencia
-                && (achado < 0 || conteudo(aceitos[i], true).isEmpty())) {
+                && (achado < 0 || conteudo(aceitos[i]).isEmpty())) {
                 achado = int(i);
-                if (conteudo(aceitos[i], true).isEmpty())
+                if (conteudo(aceitos[i]).isEmpty())
                     break;
             }
         if (achado < 0)
             continue;
         aceitoUsado[achado] = true;
         comCorrelacionamento.insert(it.key());
-        const QStringList dif = conteudo(aceitos[achado], true);
+        finais[lote][it.key()] = procura(aceitos[achado].corpo, "v_nr_sequencial_final").toInt();
+        const QStringList dif = conteudo(aceitos[achado]);
         if (!dif.isEmpty())
             falta(it.key(), QStringLiteral("correlacionamento com %1").arg(dif.join(QStringLiteral(", "))));
+    }
+    // A lot's final sequence is its first registration's plus its heads less one, the same in
+    // every correlation of the lot: the first animal answers for the lot's value, any other one
+    // for differing from it.
+    for (auto it = finais.begin(); it != finais.end(); ++it) {
+        QMap<int, int> votos;
+        for (int f : it.value())
+            ++votos[f];
+        int comum = votos.firstKey();
+        for (auto v = votos.begin(); v != votos.end(); ++v)
+            if (v.value() > votos[comum])
+                comum = v.key();
+        const int primeiro = animaisDoLote[it.key()].value(0, -1);
+        const int esperado = linhaDo.contains(primeiro) ? linhaDo[primeiro]->sequencia + cenario.lotes[it.key()].cabecas - 1 : comum;
+        for (auto f = it.value().begin(); f != it.value().end(); ++f)
+            if (f.value() != comum)
+                falta(f.key(), QStringLiteral("correlacionamento com sequencial final %1 (o do lote: %2)").arg(f.value()).arg(comum));
+        if (comum != esperado)
+            falta(primeiro, QStringLiteral("sequencial final do lote %1 nos correlacionamentos (esperado %2)").arg(comum).arg(esperado));
     }
     int correlacionamentosDeTentativas = 0;
     QSet<int> correlacionamentoApontado;
@@ -1153,7 +1181,7 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
             continue;
         const Correlacionamento &c = aceitos[i];
         bool explicado = false;
-        if (c.lote >= 0 && conteudo(c, false).isEmpty())
+        if (c.lote >= 0 && conteudo(c).isEmpty())
             for (int k : animaisDoLote.value(c.lote)) {
                 if (explicado || !dia.conduzidos.contains(k))
                     continue;
