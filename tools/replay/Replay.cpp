@@ -397,8 +397,11 @@ private:
             }
             m_janela = janelas.last();
         }
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_janela,
-                                                      QStringLiteral("key"), QStringLiteral("F12")});
+        QProcess tecla;
+        tecla.setStandardErrorFile(QProcess::nullDevice()); // its notes on the window manager's properties
+        tecla.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_janela,
+                                                QStringLiteral("key"), QStringLiteral("F12")});
+        tecla.waitForFinished(10000);
     }
 
     Conduzido conduz(int indice, int pos)
@@ -872,6 +875,8 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
         passo([](const Animal &a, const Linha &l) { return pseudo(a.brinco) && a.brinco == l.brinco && a.rfid == l.rfid; });
         // a pseudo-identifier's row that lost its RFID or badge: its place in the lot's order
         passo([](const Animal &a, const Linha &l) { return pseudo(a.brinco) && a.brinco == l.brinco && a.cracha.isEmpty() && a.rfid.isEmpty(); });
+        // then what is left of them, RFID or not, in the same order
+        passo([](const Animal &a, const Linha &l) { return pseudo(a.brinco) && a.brinco == l.brinco; });
         sobrasDoLote.insert(it.key(), resto);
     }
     for (auto it = sobrasDoLote.begin(); it != sobrasDoLote.end(); ++it)
