@@ -14,6 +14,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const char *const kTipos[] = {"documento", "nao_encontrado", "pre_abate", "sexo_curral", "sb", "sb_ex", "nr", "sisbov_ambiguo"};
+const char *const kPlantas[] = {"etiqueta", "cracha", "mista"};
 const char *const kFalhas[] = {"ruido", "pacote_dividido", "servico_lento", "servico_erro",
                                "impressora_parada", "sessao_morta", "corrida_sequencia"};
 
@@ -92,11 +93,31 @@ void aplicaRegras(Animal &a, int destino)
     std::sort(a.historico.begin(), a.historico.end());
 }
 
-Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
+int Cenario::empresaDaEstacao(int estacao) const
+{
+    switch (planta) {
+    case Planta::Etiqueta: return Empresa;
+    case Planta::Cracha: return EmpresaCracha;
+    case Planta::Mista: break;
+    }
+    return estacao % 2 == 0 ? Empresa : EmpresaCracha;
+}
+
+QList<int> Cenario::empresas() const
+{
+    QList<int> r;
+    for (int e = 0; e < estacoes; ++e)
+        if (!r.contains(empresaDaEstacao(e)))
+            r << empresaDaEstacao(e);
+    return r;
+}
+
+Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas, Planta planta, int teclaCada)
 {
     Cenario c;
     c.semente = semente;
     c.estacoes = std::max(1, estacoes);
+    c.planta = planta;
     std::mt19937 g(semente);
     const auto uniforme = [&g](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(g); };
 
@@ -109,6 +130,7 @@ Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
         l.numero = 100 + i;
         l.sequencia = i + 1;
         l.estacao = i % c.estacoes;
+        l.empresa = c.empresaDaEstacao(l.estacao);
         l.destino = uniforme(0, 3) == 0 ? DestinoMI : DestinoUE;
         l.cabecas = std::min(restantes, uniforme(15, 40));
         restantes -= l.cabecas;
@@ -163,6 +185,10 @@ Cenario Cenario::gera(quint32 semente, int animais, int estacoes, bool falhas)
             }
             if (uniforme(0, 2) == 0)
                 a.rfid = QStringLiteral("982%1").arg(serie + 1, 12, 10, QLatin1Char('0'));
+            // Badges are eight digits: never a label point's sequence, which the same check sees.
+            if (l.empresa == EmpresaCracha)
+                a.cracha = QString::number(80000000 + serie + 1);
+            a.teclaF12 = teclaCada > 0 && serie % teclaCada == teclaCada - 1;
             aplicaRegras(a, l.destino);
             c.animais << a;
         }
@@ -224,10 +250,11 @@ Json Cenario::json() const
     Json j;
     j["semente"] = semente;
     j["estacoes"] = estacoes;
+    j["planta"] = kPlantas[int(planta)];
     j["lotes"] = Json::array();
     for (const Lote &l : lotes)
         j["lotes"].push_back({{"id", l.id}, {"numero", l.numero}, {"sequencia", l.sequencia}, {"destino", l.destino},
-                              {"estacao", l.estacao}, {"cabecas", l.cabecas}});
+                              {"estacao", l.estacao}, {"cabecas", l.cabecas}, {"empresa", l.empresa}});
     j["animais"] = Json::array();
     for (const Animal &a : animais) {
         Json h = Json::array();
@@ -239,7 +266,8 @@ Json Cenario::json() const
         j["animais"].push_back({{"lote", a.lote}, {"tipo", kTipos[int(a.tipo)]}, {"numero_dia", s(a.numeroDia)},
                                 {"gemeo", s(a.gemeo)},
                                 {"leitura", s(a.leitura)}, {"rfid", s(a.rfid)}, {"codigos", codigos},
-                                {"motivo_manual", s(a.motivoManual)}, {"brinco", s(a.brinco)},
+                                {"motivo_manual", s(a.motivoManual)}, {"cracha", s(a.cracha)},
+                                {"tecla_f12", a.teclaF12}, {"brinco", s(a.brinco)},
                                 {"resultado", s(a.resultado)}, {"sexo", s(a.sexo)}, {"historico", h}});
     }
     j["falhas"] = Json::array();
@@ -254,9 +282,14 @@ Cenario Cenario::deJson(const Json &j)
     Cenario c;
     c.semente = j.at("semente").get<quint32>();
     c.estacoes = j.at("estacoes").get<int>();
-    for (const Json &l : j.at("lotes"))
+    c.planta = porNome<Planta>(kPlantas, j.value("planta", std::string("etiqueta")));
+    for (const Json &l : j.at("lotes")) {
         c.lotes << Lote{l.at("id").get<int>(), l.at("numero").get<int>(), l.at("sequencia").get<int>(),
-                        l.at("destino").get<int>(), l.at("estacao").get<int>(), l.at("cabecas").get<int>()};
+                        l.at("destino").get<int>(), l.at("estacao").get<int>(), l.at("cabecas").get<int>(),
+                        l.value("empresa", Empresa)};
+        if (c.lotes.last().empresa != c.empresaDaEstacao(c.lotes.last().estacao))
+            throw std::runtime_error("lote de uma empresa que a sua estação não atende");
+    }
     for (const Json &x : j.at("animais")) {
         Animal a;
         a.lote = x.at("lote").get<int>();
@@ -268,6 +301,8 @@ Cenario Cenario::deJson(const Json &j)
         for (const Json &cod : x.at("codigos"))
             a.codigos << q(cod.get<std::string>());
         a.motivoManual = q(x.at("motivo_manual").get<std::string>());
+        a.cracha = q(x.value("cracha", std::string()));
+        a.teclaF12 = x.value("tecla_f12", false);
         a.brinco = q(x.at("brinco").get<std::string>());
         a.resultado = q(x.at("resultado").get<std::string>());
         a.sexo = q(x.at("sexo").get<std::string>());
@@ -302,11 +337,29 @@ QString Cenario::carrega(QSqlDatabase &banco) const
         exec(QStringLiteral("UPDATE vorta_pec.ordem_compra_gado SET data_abate = data_abate - 30 "
                              "WHERE codigo_empresa = ? AND data_abate >= current_date"),
              {Empresa});
+        if (empresas().contains(EmpresaCracha)) {
+            // The badge point: company 5's parameters with the badge read here (method C, no
+            // label), its own pen, and its CNPJ at the traceability service.
+            // (the server prepares no CREATE TABLE AS: the company's code, a constant, is written in)
+            exec(QStringLiteral("CREATE TEMP TABLE parametros_cracha AS SELECT * FROM vorta_pec.parametros WHERE codigo_empresa = %1")
+                     .arg(Empresa));
+            exec(QStringLiteral("UPDATE parametros_cracha SET codigo_empresa = ?, metodo_identifica_animal_abate = 'C', "
+                                "ponto_leitura_cracha_rastreab = 1, id_layout_etq_identifica_abate = NULL"),
+                 {EmpresaCracha});
+            exec(QStringLiteral("INSERT INTO vorta_pec.parametros SELECT * FROM parametros_cracha"));
+            exec(QStringLiteral("DROP TABLE parametros_cracha"));
+            exec(QStringLiteral("INSERT INTO vorta_pec.curral (id_curral, codigo_empresa, numero, descricao) "
+                                "VALUES (32, ?, '32', 'CURRAL 32')"),
+                 {EmpresaCracha});
+            exec(QStringLiteral("INSERT INTO vorta_fis.empresa (codigo_empresa, razao_social, cgc) "
+                                "VALUES (?, 'FRIGORIFICO DEMO LTDA - CRACHAS', '11.222.333/0004-24')"),
+                 {EmpresaCracha});
+        }
         for (const Lote &l : lotes) {
             exec(QStringLiteral("INSERT INTO vorta_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_compra, "
                                 "data_abate, id_entidade_proprietario, nome_pecuarista, id_propriedade_rural, propriedade_rural) "
                                 "VALUES (?, ?, current_date - 6, current_date, 1, 'PECUARISTA ' || ?, 1, 'FAZENDA SANTA FE')"),
-                 {l.id, Empresa, l.numero});
+                 {l.id, l.empresa, l.numero});
             exec(QStringLiteral("INSERT INTO vorta_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, "
                                 "id_especie_gado, quantidade, preco_arroba) VALUES (?, ?, 1, ?, 310.00)"),
                  {l.id, l.id, l.cabecas});
@@ -321,8 +374,8 @@ QString Cenario::carrega(QSqlDatabase &banco) const
                                 "id_especie_gado, quantidade) VALUES (?, ?, 1, ?)"),
                  {l.id, l.id, l.cabecas});
             exec(QStringLiteral("INSERT INTO vorta_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_curral, "
-                                "id_item_recebimento_gado, quantidade) VALUES (?, ?, 31, ?, ?)"),
-                 {l.id, l.id, l.id, l.cabecas});
+                                "id_item_recebimento_gado, quantidade) VALUES (?, ?, ?, ?, ?)"),
+                 {l.id, l.id, l.empresa == Empresa ? 31 : 32, l.id, l.cabecas});
             exec(QStringLiteral("INSERT INTO vorta_pec.gta (id_gta, id_recebimento_gado, id_lote_abate, numero_gta, serie, "
                                 "data_emissao, faixa1_m, faixa1_f, faixa2_m, faixa2_f, faixa3_m, faixa3_f, faixa4_m, faixa4_f, "
                                 "faixa5_m, faixa5_f, desclassificado) "
@@ -351,8 +404,11 @@ QString Cenario::carrega(QSqlDatabase &banco) const
                                         "VALUES (?, ?, ?, 'NE', 'CUR', current_date - 1)"),
                          {++idAnomalia, idDia, QString::fromLatin1(motivo)});
             if (!a.gemeo.isEmpty()) {
-                // the twin waits in the next lot of the day, never slaughtered
-                const Lote &outro = lotes[(a.lote + 1) % lotes.size()];
+                // the twin waits in the company's next lot of the day, never slaughtered
+                int proximo = (a.lote + 1) % int(lotes.size());
+                while (lotes[proximo].empresa != l.empresa)
+                    proximo = (proximo + 1) % int(lotes.size());
+                const Lote &outro = lotes[proximo];
                 exec(QStringLiteral("INSERT INTO vorta_pec.dia (id_dia, numero_dia, id_gta, sexo, idade_meses, data_nascimento, "
                                     "id_raca, desclassificado) VALUES (?, ?, ?, 'M', 30, NULL, 1, 0)"),
                      {++idGemeo, a.gemeo, outro.id});

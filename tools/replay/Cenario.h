@@ -16,8 +16,14 @@ namespace replay {
 // Destinations of the stand-in's reference data.
 inline constexpr int DestinoUE = 1;
 inline constexpr int DestinoMI = 3;
-// The company the replay works for: a label point (method E, point 1) with the lot dialog.
+// The companies the replay works for, both with the lot dialog: a label point (method E, point 1)
+// and a badge point (method C, point 1: the badge is read here, no label).
 inline constexpr int Empresa = 5;
+inline constexpr int EmpresaCracha = 6;
+
+// The plant's points: every workstation a label point, every one a badge point, or both kinds
+// on one database (workstations alternate).
+enum class Planta { Etiqueta, Cracha, Mista };
 
 enum class Tipo {
     Documento,     // document found, nothing against it
@@ -49,6 +55,7 @@ struct Lote
     int destino = DestinoUE;
     int estacao = 0;   // workstation that works it (0-based)
     int cabecas = 0;
+    int empresa = Empresa; // its workstation's company
 };
 
 struct Animal
@@ -61,6 +68,8 @@ struct Animal
     QString rfid;            // what the RFID reader sends first, or empty
     QStringList codigos;     // reader codes after the ear tag (sex, age, manual reason)
     QString motivoManual;    // manual reason read with "DM", or empty
+    QString cracha;          // the badge read after the ear tag at a badge point, or empty
+    bool teclaF12 = false;   // confirmed by the F12 key (under an X server) instead of "900000"
     // The registration the rules give.
     QString brinco, resultado, sexo;
     QList<Historico> historico; // sorted
@@ -91,12 +100,18 @@ struct Cenario
 {
     quint32 semente = 0;
     int estacoes = 2;
+    Planta planta = Planta::Etiqueta;
     QList<Lote> lotes;
     QList<Animal> animais;       // per workstation in working order: see trabalho()
     QList<FalhaAgendada> falhas;
 
-    // Generates a day of n animals over e workstations; with falhas, every kind at least once.
-    static Cenario gera(quint32 semente, int animais, int estacoes, bool falhas);
+    // Generates a day of n animals over e workstations; with falhas, every kind at least once;
+    // with teclaCada > 0, one animal in that many is confirmed by the F12 key.
+    static Cenario gera(quint32 semente, int animais, int estacoes, bool falhas, Planta planta = Planta::Etiqueta,
+                        int teclaCada = 0);
+    // The company a workstation works for.
+    int empresaDaEstacao(int estacao) const;
+    QList<int> empresas() const;
     // The animals one workstation works, in order (indexes into animais).
     QList<int> trabalho(int estacao) const;
 

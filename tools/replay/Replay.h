@@ -21,6 +21,12 @@ struct Opcoes
     QString cenario;    // a scenario file to replay instead of generating one
     QString pasta;      // where the scenario, the stations' logs and their files go (a temp folder when empty)
     int limiteAnimalMs = 20000; // one attempt at an animal, from the first byte to the row
+    Planta planta = Planta::Etiqueta;
+    // One animal in this many confirmed by the real F12 key (stations on the X server of
+    // DISPLAY, keys through xdotool); without an X server they fall back to "900000". 0: none.
+    int teclaCada = 0;
+    // Keep the day's database (renamed, named in dia.json) and its files in pasta, for verifica.
+    bool manter = false;
 };
 
 struct LatenciaEstacao
@@ -43,11 +49,21 @@ struct Resultado
     QStringList detalhes;       // one line per mismatch or fault not survived
     QStringList repetidos;      // one line per animal read again: what the station showed
     QStringList avisosAposRegistro; // animals registered while a box or failure line showed
+    QStringList avisos;         // how the day ran (keys, kept database)
+    int porTecla = 0;           // animals confirmed by the F12 key
     QList<LatenciaEstacao> latencias;
     double segundos = 0;
     QString tabela() const;
 };
 
 Resultado executa(const Opcoes &opcoes);
+
+// Checks a day kept with Opcoes::manter again, from its folder: cenario.json (the scenario),
+// dia.json (the database's name, what the drivers saw of each animal with every failed attempt,
+// the faults and whether each was injected, the printer's stops, when each label arrived, the
+// rows the database held before the day), etiquetas/NNNNNN.zpl (every job the printer received,
+// in order) and correlacionamentos.json (every request the service received). Whatever was
+// changed in the database or the files since is checked as it now stands.
+Resultado verifica(const QString &pasta);
 
 } // namespace replay
