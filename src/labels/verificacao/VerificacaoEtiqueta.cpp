@@ -1,5 +1,7 @@
 #include "labels/verificacao/VerificacaoEtiqueta.h"
 
+#include "labels/zpl/Code128Zpl.h"
+
 #include <QPainter>
 #include <QTextStream>
 
@@ -103,6 +105,47 @@ QString caixaTexto(const QRectF &c)
     return QStringLiteral("%1,%2 a %3,%4").arg(qRound(c.left())).arg(qRound(c.top())).arg(qRound(c.right())).arg(qRound(c.bottom()));
 }
 
+// Where a field lies, or a mark at its origin when nothing of it was drawn.
+QRectF lugar(const CampoZpl &c, const EtiquetaZpl &e)
+{
+    if (!c.caixa.isNull())
+        return c.caixa;
+    const qreal lado = std::max(16, e.imagem.width() / 10);
+    return QRectF(c.origem, QSizeF(lado, lado));
+}
+
+// GS1 data as its meaning: a GS after an element of predefined length is optional (encoders
+// may leave it out), so it is dropped; after a variable-length element it is kept.
+QByteArray normalizaGs1(const QByteArray &d)
+{
+    QByteArray out;
+    qsizetype i = 0;
+    while (i < d.size()) {
+        const int n = i + 2 <= d.size() ? Code128Zpl::comprimentoPredefinidoGs1(QByteArrayView(d).sliced(i, 2)) : 0;
+        if (n <= 0) {
+            const qsizetype gs = d.indexOf('\x1d', i);
+            const qsizetype fim = gs < 0 ? d.size() : gs + 1;
+            out += d.mid(i, fim - i);
+            i = fim;
+            continue;
+        }
+        out += d.mid(i, n);
+        i += n;
+        if (i < d.size() && d[i] == '\x1d')
+            ++i;
+    }
+    return out;
+}
+
+bool mesmoSimbolo(const SimboloLido &l, const CampoZpl &c)
+{
+    if (l.simbologia != c.simbologia)
+        return false;
+    if (c.simbologia.endsWith(QLatin1String(" GS1")))
+        return normalizaGs1(l.dados) == normalizaGs1(c.dadosLidos);
+    return l.dados == c.dadosLidos;
+}
+
 bool avisoDeCampo(const EtiquetaZpl &e, const QString &aviso)
 {
     for (const CampoZpl &c : e.campos)
@@ -181,7 +224,7 @@ EtiquetaVerificada VerificadorEtiquetas::verifica(const EtiquetaZpl &e) const
                 v.falhas.append({TipoFalha::GraficoAusente,
                                  QStringLiteral("%1 em %2,%3 chama %4, que nenhum pacote GRF do layout carrega")
                                      .arg(c.comando).arg(qRound(c.origem.x())).arg(qRound(c.origem.y())).arg(c.grafico),
-                                 QRectF(c.origem, QSizeF(e.imagem.width() / 10.0, e.imagem.width() / 10.0))});
+                                 lugar(c, e)});
             break;
         case CampoZpl::Tipo::Forma:
             break;
@@ -190,7 +233,7 @@ EtiquetaVerificada VerificadorEtiquetas::verifica(const EtiquetaZpl &e) const
             if (!c.avisos.isEmpty()) {
                 v.falhas.append({TipoFalha::CodigoInvalido,
                                  QStringLiteral("%1 \"%2\": %3").arg(c.comando, c.texto.left(60), c.avisos.join(QStringLiteral("; "))),
-                                 c.caixa});
+                                 lugar(c, e)});
                 v.codigos.append(cv);
                 break;
             }
@@ -199,7 +242,7 @@ EtiquetaVerificada VerificadorEtiquetas::verifica(const EtiquetaZpl &e) const
             const QRect area = c.caixa.toAlignedRect().adjusted(-margem, -margem, margem, margem);
             const QList<SimboloLido> lidos = LeCodigos(recorte(cinza, area), matriz);
             for (const SimboloLido &l : lidos)
-                if (l.simbologia == c.simbologia && l.dados == c.dadosLidos)
+                if (mesmoSimbolo(l, c))
                     cv.confere = true;
             if (cv.confere) {
                 cv.simbologiaLida = c.simbologia;
