@@ -2,6 +2,7 @@
 // layouts on the stand-in each with one fault found as exactly that fault, a registration whose
 // data pushes a barcode past the edge, and the command's exit status and contact sheet.
 #include "database/Global_Library.h"
+#include "labels/PreviaEtiqueta.h"
 #include "labels/verificacao/LayoutVerificacao.h"
 #include "labels/verificacao/VerificacaoEtiqueta.h"
 #include "support/BancoTeste.h"
@@ -224,6 +225,26 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 1);
         QVERIFY2(r[0].observacoes.join(u'|').contains(QLatin1String("valor de BRINCO com caractere de comando ZPL")),
                  qPrintable(r[0].observacoes.join(u'|')));
+    }
+
+    // The printer dialog's verdict on the last label loads the GRF packages linked to the layout
+    // the label was filled from: the demo's layout 1 links the logo, layout 3 does not.
+    void veredictoUltimaEtiqueta_data()
+    {
+        QTest::addColumn<double>("idLayout");
+        QTest::addColumn<QString>("veredicto");
+        QTest::newRow("pacote ligado") << 1.0 << "Verificação: sem falhas (0 código(s) lido(s) e conferido(s))";
+        QTest::newRow("pacote não ligado") << 3.0 << "Verificação: 1 falha(s)";
+    }
+    void veredictoUltimaEtiqueta()
+    {
+        QFETCH(double, idLayout);
+        QFETCH(QString, veredicto);
+        RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::Zpl, "^XA^PW400^LL200^FO10,10^XGR:CARIMBO.GRF,1,1^FS^XZ\r\n",
+                                 QStringLiteral("1"), QStringLiteral("TSPRN"), idLayout});
+        const PreviaEtiqueta previa = PreviaUltimaEtiqueta();
+        QCOMPARE(previa.veredicto, veredicto);
+        QCOMPARE(previa.avisos.filter(QStringLiteral("não encontrado")).isEmpty(), idLayout == 1.0);
     }
 
     // The command on the demo's layouts: 0 for the clean one, 1 with a contact sheet whose faults

@@ -36,6 +36,12 @@ LayoutVerificacao LeLayoutVerificacao(double id, const QString &resolucao)
             throw Excecao(QStringLiteral("O campo Código ZPL %1 dpi do Layout Etiqueta (").arg(DpiResolucao(resolucao))
                           + texto + QStringLiteral(") está vazio. Por favor verifique."));
     }
+    l.graficos = GraficosLayout(id, &l.nomesGraficos);
+    return l;
+}
+
+QList<QByteArray> GraficosLayout(double id, QStringList *nomes)
+{
     Consulta g(ConexaoGlobal());
     g.setSql(QStringLiteral("SELECT A.NOME_ARQUIVO, A.ARQUIVO"));
     g.adicionaLinha(QStringLiteral("  FROM VORTA_VEN.LAYOUT_EXP_GRF L"));
@@ -44,11 +50,13 @@ LayoutVerificacao LeLayoutVerificacao(double id, const QString &resolucao)
     g.adicionaLinha(QStringLiteral(" ORDER BY A.ID_PACOTE_GRF, A.ID_ARQUIVOS_GRF"));
     g.parametro(QStringLiteral("ID_LAYOUT_EXP"), id, TipoParametro::Float);
     g.abre();
+    QList<QByteArray> graficos;
     for (; !g.eof(); g.proximo()) {
-        l.nomesGraficos << g.campo(0).toString();
-        l.graficos << g.campo(1).toString().toUtf8();
+        if (nomes)
+            *nomes << g.campo(0).toString();
+        graficos << g.campo(1).toString().toUtf8();
     }
-    return l;
+    return graficos;
 }
 
 QList<double> LayoutsEmUso()

@@ -23,6 +23,8 @@ struct LayoutVerificacao
 // Layout id at the resolution code ("1" 203, "2" 300, "3" 600 dpi). Fails (Excecao) with the
 // engine's messages for a missing layout, an empty statement or an empty template.
 LayoutVerificacao LeLayoutVerificacao(double id, const QString &resolucao);
+// The GRF files (ARQUIVO) of the packages linked to a layout, with their names.
+QList<QByteArray> GraficosLayout(double id, QStringList *nomes = nullptr);
 // The template layouts the cattle-purchase parameters print (identification label), active.
 QList<double> LayoutsEmUso();
 

@@ -175,11 +175,11 @@ QList<EtiquetaVerificada> VerificadorEtiquetas::verifica(const QByteArray &zpl)
 {
     QList<EtiquetaVerificada> lista;
     for (const EtiquetaZpl &e : m_renderizador.renderiza(zpl).etiquetas)
-        lista.append(verifica(e));
+        lista.append(VerificaEtiqueta(e));
     return lista;
 }
 
-EtiquetaVerificada VerificadorEtiquetas::verifica(const EtiquetaZpl &e) const
+EtiquetaVerificada VerificaEtiqueta(const EtiquetaZpl &e)
 {
     EtiquetaVerificada v;
     v.imagem = e.imagem;
@@ -271,6 +271,18 @@ EtiquetaVerificada VerificadorEtiquetas::verifica(const EtiquetaZpl &e) const
         if (!avisoDeCampo(e, a))
             v.falhas.append({TipoFalha::ComandoNaoDesenhado, a, {}});
     return v;
+}
+
+QString ResumoVerificacao(const QList<EtiquetaVerificada> &etiquetas)
+{
+    int falhas = 0, codigos = 0;
+    for (const EtiquetaVerificada &e : etiquetas) {
+        falhas += int(e.falhas.size());
+        codigos += int(std::count_if(e.codigos.begin(), e.codigos.end(), [](const CodigoVerificado &c) { return c.confere; }));
+    }
+    if (falhas)
+        return QStringLiteral("Verificação: %1 falha(s)").arg(falhas);
+    return QStringLiteral("Verificação: sem falhas (%1 código(s) lido(s) e conferido(s))").arg(codigos);
 }
 
 QImage FolhaContato(const QList<EtiquetaVerificada> &etiquetas, int colunas)

@@ -66,12 +66,15 @@ public:
     QStringList carregaGrafico(const QByteArray &grf);
     // Every label of the stream.
     QList<EtiquetaVerificada> verifica(const QByteArray &zpl);
-    // The check of one drawn label.
-    EtiquetaVerificada verifica(const EtiquetaZpl &etiqueta) const;
 
 private:
     RenderizadorZpl m_renderizador;
 };
+
+// The check of one label as the renderer drew it (with the graphics it held then).
+EtiquetaVerificada VerificaEtiqueta(const EtiquetaZpl &etiqueta);
+// One line for a set of checked labels: "sem falhas" with the barcodes read, or the faults' count.
+QString ResumoVerificacao(const QList<EtiquetaVerificada> &etiquetas);
 
 // Every symbol the decoders find in an image: symbology as the reader names it (" GS1" added for
 // GS1 data) and data bytes (FNC1 separators as GS).
