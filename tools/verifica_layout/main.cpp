@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <memory>
+
 namespace {
 
 QString resolucaoDoDpi(int dpi)
@@ -91,8 +93,10 @@ int main(int argc, char *argv[])
     const TextoConexao texto(QString::fromUtf8(arquivo.readAll()));
 
     QList<EtiquetaVerificada> todas;
+    // the data module, as the library's load creates it; gone before the application object
+    Global_Library = new TGlobal_Library();
+    const std::unique_ptr<TGlobal_Library> dono(Global_Library);
     try {
-        Global_Library = new TGlobal_Library();
         Conexao &c = ConexaoGlobal();
         c.setDatabase(texto.valor(QStringLiteral("SERVER NAME")));
         c.setUserName(texto.valor(QStringLiteral("USER NAME")));
