@@ -291,7 +291,7 @@ void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, con
         EnviarParaPorta(etiqueta, Porta);
         if (!TextoEmBranco(etiqueta)) {
             enviados += BytesParaPorta(etiqueta);
-            RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::Zpl, enviados, resolucao, Porta});
+            RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::Zpl, enviados, resolucao, Porta, idLayout});
         }
         q.proximo();
     }

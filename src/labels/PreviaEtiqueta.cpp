@@ -1,7 +1,8 @@
 #include "labels/PreviaEtiqueta.h"
 
+#include "database/Excecao.h"
 #include "labels/SaidaPorta.h"
-
+#include "labels/verificacao/LayoutVerificacao.h"
 #include "labels/zpl/RenderizadorZpl.h"
 
 #include <QPainter>
@@ -36,7 +37,7 @@ QImage empilha(const QList<EtiquetaZpl> &etiquetas)
 
 } // namespace
 
-PreviaEtiqueta MontaPreviaEtiqueta(const std::optional<EtiquetaEnviada> &etiqueta)
+PreviaEtiqueta MontaPreviaEtiqueta(const std::optional<EtiquetaEnviada> &etiqueta, const QList<QByteArray> &graficos)
 {
     PreviaEtiqueta previa;
     if (!etiqueta)
@@ -53,6 +54,8 @@ PreviaEtiqueta MontaPreviaEtiqueta(const std::optional<EtiquetaEnviada> &etiquet
         previa.avisos << QStringLiteral("Resolução da impressora desconhecida (%1): desenhada a 203 dpi").arg(etiqueta->resolucao);
     }
     RenderizadorZpl renderizador(previa.dpi);
+    for (const QByteArray &grf : graficos)
+        renderizador.renderiza(grf);
     const ResultadoZpl resultado = renderizador.renderiza(etiqueta->dados);
     previa.avisos << resultado.avisos;
     if (resultado.etiquetas.isEmpty()) {
@@ -63,5 +66,26 @@ PreviaEtiqueta MontaPreviaEtiqueta(const std::optional<EtiquetaEnviada> &etiquet
     }
     previa.tipo = PreviaEtiqueta::Tipo::Imagem;
     previa.imagem = empilha(resultado.etiquetas);
+    for (const EtiquetaZpl &e : resultado.etiquetas)
+        previa.verificacao << VerificaEtiqueta(e);
+    previa.veredicto = ResumoVerificacao(previa.verificacao);
+    return previa;
+}
+
+PreviaEtiqueta PreviaUltimaEtiqueta()
+{
+    const std::optional<EtiquetaEnviada> etiqueta = UltimaEtiquetaEnviada();
+    QList<QByteArray> graficos;
+    QString erro;
+    if (etiqueta && etiqueta->formato == EtiquetaEnviada::Formato::Zpl && etiqueta->idLayout > 0) {
+        try {
+            graficos = GraficosLayout(etiqueta->idLayout);
+        } catch (const Excecao &e) {
+            erro = e.mensagem();
+        }
+    }
+    PreviaEtiqueta previa = MontaPreviaEtiqueta(etiqueta, graficos);
+    if (!erro.isEmpty())
+        previa.avisos << QStringLiteral("Gráficos do layout não lidos: %1").arg(erro);
     return previa;
 }

@@ -85,6 +85,13 @@ TF_Impressora::TF_Impressora(QWidget *dono) : TCF_Single_Form7(dono)
     previa->addWidget(imgPrevia, 1);
     previa->addWidget(memPrevia, 1);
     previa->addWidget(lstAvisos);
+    lblVerificacao = new QLabel(gbPrevia);
+    lblVerificacao->setObjectName(QStringLiteral("lblVerificacao"));
+    lstFalhas = new QListWidget(gbPrevia);
+    lstFalhas->setObjectName(QStringLiteral("lstFalhas"));
+    lstFalhas->setMaximumHeight(80);
+    previa->addWidget(lblVerificacao);
+    previa->addWidget(lstFalhas);
     horizontal->addWidget(gbPrevia, 1);
     layout()->addWidget(corpo);
     setFixedSize(760, 480);
@@ -95,6 +102,14 @@ TF_Impressora::TF_Impressora(QWidget *dono) : TCF_Single_Form7(dono)
     selecionaPorta(QString());
     mostraPrevia(PreviaEtiqueta{});
 }
+
+namespace {
+bool temFalhas(const PreviaEtiqueta &previa)
+{
+    return std::any_of(previa.verificacao.begin(), previa.verificacao.end(),
+                       [](const EtiquetaVerificada &e) { return !e.falhas.isEmpty(); });
+}
+} // namespace
 
 void TF_Impressora::selecionaPorta(const QString &porta)
 {
@@ -121,6 +136,17 @@ void TF_Impressora::mostraPrevia(const PreviaEtiqueta &previa)
     lstAvisos->clear();
     lstAvisos->addItems(previa.avisos);
     lstAvisos->setVisible(!previa.avisos.isEmpty());
+    lblVerificacao->setText(previa.veredicto);
+    lblVerificacao->setVisible(!previa.veredicto.isEmpty());
+    lblVerificacao->setStyleSheet(previa.veredicto.isEmpty() ? QString()
+                                  : QStringLiteral("font-weight: bold; color: %1")
+                                        .arg(temFalhas(previa) ? QStringLiteral("#c00000") : QStringLiteral("#007000")));
+    lstFalhas->clear();
+    for (qsizetype i = 0; i < previa.verificacao.size(); ++i)
+        for (const FalhaEtiqueta &f : previa.verificacao[i].falhas)
+            lstFalhas->addItem((previa.verificacao.size() > 1 ? QStringLiteral("Etiqueta %1: ").arg(i + 1) : QString())
+                               + NomeFalha(f.tipo) + QStringLiteral(": ") + f.descricao);
+    lstFalhas->setVisible(lstFalhas->count() > 0);
 }
 
 void TF_Impressora::showEvent(QShowEvent *evento)
@@ -134,7 +160,7 @@ bool EscolhePortaImpressora(QString &porta, QWidget *dono)
 {
     TF_Impressora dialogo(dono);
     dialogo.selecionaPorta(porta);
-    dialogo.mostraPrevia(MontaPreviaEtiqueta(UltimaEtiquetaEnviada()));
+    dialogo.mostraPrevia(PreviaUltimaEtiqueta());
     if (dialogo.ShowModal() != QDialog::Accepted)
         return false;
     porta = dialogo.cbPortaImpressao->currentText();

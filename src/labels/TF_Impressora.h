@@ -50,6 +50,8 @@ public:
     QuadroImagem *imgPrevia;
     QPlainTextEdit *memPrevia;
     QListWidget *lstAvisos;
+    QLabel *lblVerificacao;   // the layout check's verdict on the label shown
+    QListWidget *lstFalhas;   // its faults
 
 protected:
     void showEvent(QShowEvent *evento) override;

@@ -13,6 +13,7 @@ struct EtiquetaEnviada
     QByteArray dados;   // the bytes as they went to the port: ZPL in UTF-8, or fixed-width ANSI lines
     QString resolucao;  // the printer resolution code the ZPL engine drew the template for
     QString porta;
+    double idLayout = 0;  // the template layout it was filled from; 0 for a fixed-width label
 };
 
 // Replaces the record; called once the bytes of a print went out whole.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(PreviaEtiqueta::Tipo)
+Q_DECLARE_METATYPE(QList<QByteArray>)
 
 class TstPreviaEtiqueta : public QObject
 {
@@ -105,6 +106,48 @@ private Q_SLOTS:
             QVERIFY(d.imgPrevia->contentsRect().contains(area));
             QVERIFY(area.width() == d.imgPrevia->contentsRect().width() || area.height() == d.imgPrevia->contentsRect().height());
         }
+    }
+
+    // The dialog shows the layout check's verdict on the label beside the preview: barcodes read
+    // back, elements inside the label, graphics of the layout's packages (handed in).
+    void veredicto_data()
+    {
+        QTest::addColumn<QByteArray>("dados");
+        QTest::addColumn<QList<QByteArray>>("graficos");
+        QTest::addColumn<QString>("veredicto");
+        QTest::addColumn<QStringList>("falhas");  // each item starts so
+        const QList<QByteArray> logo{"~DGR:LOGO.GRF,2,1,FF81"};
+        QTest::newRow("limpa") << QByteArray("^XA^PW400^LL300^FO20,20^BY2^BCN,100,Y,N,N^FD0042^FS^XZ") << QList<QByteArray>{}
+                               << "Verificação: sem falhas (1 código(s) lido(s) e conferido(s))" << QStringList{};
+        QTest::newRow("código além da borda") << QByteArray("^XA^PW400^LL300^FO300,20^BY2^BCN,100,Y,N,N^FD0042^FS^XZ")
+                                              << QList<QByteArray>{} << "Verificação: 1 falha(s)"
+                                              << QStringList{QStringLiteral("fora da etiqueta: ^BC em 300,20")};
+        QTest::newRow("gráfico do pacote do layout") << QByteArray("^XA^PW400^LL300^FO20,20^XGR:LOGO.GRF,4,4^FS^XZ") << logo
+                                                     << "Verificação: sem falhas (0 código(s) lido(s) e conferido(s))" << QStringList{};
+        QTest::newRow("gráfico sem pacote") << QByteArray("^XA^PW400^LL300^FO20,20^XGR:LOGO.GRF,4,4^FS^XZ") << QList<QByteArray>{}
+                                            << "Verificação: 1 falha(s)"
+                                            << QStringList{QStringLiteral("gráfico não carregado: ^XG em 20,20 chama R:LOGO.GRF")};
+    }
+    void veredicto()
+    {
+        QFETCH(QByteArray, dados);
+        QFETCH(QList<QByteArray>, graficos);
+        QFETCH(QString, veredicto);
+        QFETCH(QStringList, falhas);
+        const PreviaEtiqueta previa
+            = MontaPreviaEtiqueta(EtiquetaEnviada{EtiquetaEnviada::Formato::Zpl, dados, QStringLiteral("1"), QStringLiteral("TSPRN")},
+                                  graficos);
+        QCOMPARE(previa.veredicto, veredicto);
+        TF_Impressora d;
+        d.mostraPrevia(previa);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.lblVerificacao->text(), veredicto);
+        QVERIFY(d.lblVerificacao->isVisible());
+        QCOMPARE(d.lstFalhas->count(), falhas.size());
+        QCOMPARE(d.lstFalhas->isVisible(), !falhas.isEmpty());
+        for (int i = 0; i < falhas.size(); ++i)
+            QVERIFY2(d.lstFalhas->item(i)->text().startsWith(falhas[i]), qPrintable(d.lstFalhas->item(i)->text()));
     }
 };
 

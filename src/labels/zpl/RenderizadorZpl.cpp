@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +220,52 @@ QString nomeGrafico(const QByteArray &p)
     return n;
 }
 
+// What a reader returns for a Code 128 of these values (start code first): the data, FNC1 after
+// the start code marking GS1 data and later ones read as GS.
+QByteArray dadosCode128(const QList<int> &valores, bool &gs1)
+{
+    using namespace Code128Zpl;
+    gs1 = false;
+    QByteArray out;
+    if (valores.isEmpty())
+        return out;
+    int subconjunto = valores.first();  // InicioA, InicioB or InicioC
+    bool troca = false;                 // shift: the next value in the other of A and B
+    for (qsizetype i = 1; i < valores.size(); ++i) {
+        const int v = valores[i];
+        const int atual = troca ? (subconjunto == InicioA ? InicioB : InicioA) : subconjunto;
+        troca = false;
+        if (v == Fnc1) {
+            if (i == 1)
+                gs1 = true;
+            else
+                out.append('\x1d');
+        } else if (atual == InicioC) {
+            if (v < 100)
+                out.append(QByteArray::number(v).rightJustified(2, '0'));
+            else
+                subconjunto = v == CodigoB ? InicioB : InicioA;
+        } else if (v == CodigoC) {
+            subconjunto = InicioC;
+        } else if (v == Shift) {
+            troca = true;
+        } else if (atual == InicioA) {
+            if (v < 64)
+                out.append(char(v + 32));
+            else if (v < 96)
+                out.append(char(v - 64));
+            else if (v == CodigoB)
+                subconjunto = InicioB;
+        } else {
+            if (v < 96)
+                out.append(char(v + 32));
+            else if (v == CodigoA)
+                subconjunto = InicioA;
+        }
+    }
+    return out;
+}
+
 QImage comoMascara(const QImage &mono, const QColor &tinta)
 {
     QImage m = mono;
@@ -300,6 +347,8 @@ private:
         }
         if (m_dentro && !m_avisosEtiqueta.contains(t))
             m_avisosEtiqueta.append(t);
+        if (m_registro)
+            m_registro->avisos.append(t);
     }
 
     // ---- commands ----
@@ -464,6 +513,7 @@ private:
         m_avisosEtiqueta.clear();
         m_ops.clear();
         m_campo = Campo();
+        m_campos.clear();
         m_lh = QPoint();
         m_ls = m_lt = 0;
         m_lr = m_invertida = m_espelhada = false;
@@ -521,7 +571,7 @@ private:
             img = img.mirrored(true, false);
         // the RGB of a pixel is its colour (a XOR also flips the unused alpha byte)
         m_res.etiquetas.append({img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly),
-                                m_inicio, fim, m_avisosEtiqueta});
+                                m_inicio, fim, m_avisosEtiqueta, std::exchange(m_campos, {}), m_pw, m_ll});
         m_ops.clear();
     }
 
@@ -577,6 +627,8 @@ private:
             const QRectF r = rot.mapRect(caixa);
             t = rot * QTransform::fromTranslate(origem.x() - r.left(), origem.y() - r.top());
         }
+        if (m_registro)
+            m_registro->caixa |= t.mapRect(caixa);
         m_ops.append({t, caixa, m_campo.reverso, std::move(pinta)});
     }
 
@@ -585,12 +637,24 @@ private:
     {
         if (m_dentro) {
             const QByteArray dados = dadosDecodificados(m_campo.dados.value_or(QByteArray()));
+            CampoZpl registro;
+            registro.comando = QStringLiteral("^FD");
+            registro.texto = texto(dados);
+            registro.origem = QPointF(m_campo.x + m_lh.x() - m_ls, m_campo.y + m_lh.y() + m_lt);
+            m_registro = &registro;
+            bool desenhou = false;
             if (m_campo.desenho) {
-                if (m_campo.dados || m_campo.desenhoSemDados)
+                if (m_campo.dados || m_campo.desenhoSemDados) {
                     m_campo.desenho(dados);
+                    desenhou = true;
+                }
             } else if (m_campo.dados) {
-                campoTexto(texto(dados));
+                campoTexto(registro.texto);
+                desenhou = true;
             }
+            m_registro = nullptr;
+            if (desenhou)
+                m_campos.append(std::move(registro));
         }
         m_campo = Campo();
     }
@@ -616,6 +680,10 @@ private:
         }
         const Bloco b = *m_campo.bloco;
         const QList<Linha> linhas = quebraLinhas(t, e, b.largura);
+        if (m_registro) {
+            m_registro->linhasBloco = b.linhas;
+            m_registro->linhasTexto = int(std::min<qsizetype>(linhas.size(), 99999));
+        }
         const qreal passo = e.altura() + b.espaco;
         const qreal altura = b.linhas * e.altura() + (b.linhas - 1) * qreal(b.espaco);
         const qreal asc = e.ascendente();
@@ -779,12 +847,20 @@ private:
             SimboloZpl::Opcoes op = opcoes;
             op.utf8 = m_utf8;
             SimboloZpl::Resultado s;
+            CampoZpl *registro = m_registro;
+            if (registro) {
+                registro->tipo = CampoZpl::Tipo::Codigo;
+                registro->comando = nome;
+                registro->modulo = m.modulo;
+            }
+            bool gs1 = false;
             if (tipo == Tipo::Code128) {
                 const Code128Zpl::Simbolo c = Code128Zpl::codifica(dados, modo);
                 for (const QString &a : c.avisos)
                     aviso(QStringLiteral("%1: %2").arg(nome, a));
                 s = SimboloZpl::code128(c.valores);
                 s.textoLegivel = c.legivel;
+                dados = dadosCode128(c.valores, gs1);
             } else {
                 if (tipo == Tipo::Ean13)
                     dados = dados.left(12);  // the printer computes the check digit
@@ -797,8 +873,19 @@ private:
                 else if (tipo == Tipo::DataMatrix && escape)
                     dados = dadosDataMatrix(dados, escape, op);
                 s = SimboloZpl::codifica(tipo, dados, op);
+                gs1 = op.gs1;
+                if (tipo == Tipo::Ean13 || tipo == Tipo::UpcA || tipo == Tipo::Interleaved2de5 || tipo == Tipo::Code39) {
+                    // the check digits the symbol carries; Code 39's start and stop are not data
+                    dados = s.textoLegivel.toLatin1();
+                    if (tipo == Tipo::Code39 && dados.startsWith('*') && dados.endsWith('*') && dados.size() >= 2)
+                        dados = dados.mid(1, dados.size() - 2);
+                }
                 if (tipo == Tipo::UpcA && !digitoNoTexto)
                     s.textoLegivel.chop(1);
+            }
+            if (registro) {
+                registro->simbologia = nomeLeitor(tipo) + (gs1 ? QStringLiteral(" GS1") : QString());
+                registro->dadosLidos = dados;
             }
             if (!s.erro.isEmpty()) {
                 aviso(QStringLiteral("%1: %2").arg(nome, s.erro));
@@ -806,6 +893,22 @@ private:
             }
             desenhaSimbolo(s, tipo, m, linhaTexto, textoAcima, o);
         };
+    }
+
+    static QString nomeLeitor(SimboloZpl::Tipo tipo)
+    {
+        using SimboloZpl::Tipo;
+        switch (tipo) {
+        case Tipo::Code128: return QStringLiteral("CODE-128");
+        case Tipo::Code39: return QStringLiteral("CODE-39");
+        case Tipo::Ean13: return QStringLiteral("EAN-13");
+        case Tipo::UpcA: return QStringLiteral("UPC-A");
+        case Tipo::Interleaved2de5: return QStringLiteral("I2/5");
+        case Tipo::Qr: return QStringLiteral("QR-Code");
+        case Tipo::DataMatrix: return QStringLiteral("DataMatrix");
+        case Tipo::Pdf417: return QStringLiteral("PDF417");
+        }
+        return {};
     }
 
     // ^BQ data starts with the error correction level and the input mode: "QA,text", "HM,Atext".
@@ -994,6 +1097,13 @@ private:
     void formaCampo(const QByteArray &cmd, const QList<QByteArray> &ps)
     {
         m_campo.desenhoSemDados = true;
+        const QString comando = QStringLiteral("^") + QString::fromLatin1(cmd);
+        auto registra = [this, comando] {
+            if (m_registro) {
+                m_registro->tipo = CampoZpl::Tipo::Forma;
+                m_registro->comando = comando;
+            }
+        };
         const int lim = LimiteComprimento;
         if (cmd == "GB") {
             const int t = inteiro(p(ps, 2), 1, 1, lim);
@@ -1002,6 +1112,7 @@ private:
             const bool branco = p(ps, 3).trimmed().toUpper() == "W";
             const int arredonda = inteiro(p(ps, 4), 0, 0, 8);
             m_campo.desenho = [=, this](const QByteArray &) {
+                registra();
                 adiciona(QRectF(0, 0, w, h), QPointF(0, h), Orientacao::Normal, [=](QPainter &p, const QColor &tinta) {
                     const QColor cor = branco && tinta == Qt::black ? QColor(Qt::white) : tinta;
                     const qreal raio = arredonda * std::min(w, h) / 16.0;
@@ -1022,6 +1133,7 @@ private:
             const int h = cmd == "GC" ? w : std::max(inteiro(p(ps, 1), 3, 3, lim), t);
             const bool branco = p(ps, cmd == "GC" ? 2 : 3).trimmed().toUpper() == "W";
             m_campo.desenho = [=, this](const QByteArray &) {
+                registra();
                 adiciona(QRectF(0, 0, w, h), QPointF(0, h), Orientacao::Normal, [=](QPainter &p, const QColor &tinta) {
                     QPainterPath caminho;
                     caminho.addEllipse(QRectF(0, 0, w, h));
@@ -1040,6 +1152,7 @@ private:
             const bool branco = p(ps, 3).trimmed().toUpper() == "W";
             const bool direita = p(ps, 4).trimmed().toUpper() != "L";
             m_campo.desenho = [=, this](const QByteArray &) {
+                registra();
                 adiciona(QRectF(0, 0, w, h), QPointF(0, h), Orientacao::Normal, [=](QPainter &p, const QColor &tinta) {
                     QPolygonF poligono;
                     if (direita)
@@ -1105,7 +1218,13 @@ private:
         }
         m_campo.desenhoSemDados = true;
         const QImage img = g.imagem;
-        m_campo.desenho = [this, img](const QByteArray &) { desenhaGrafico(img, 1, 1); };
+        m_campo.desenho = [this, img](const QByteArray &) {
+            if (m_registro) {
+                m_registro->tipo = CampoZpl::Tipo::Grafico;
+                m_registro->comando = QStringLiteral("^GF");
+            }
+            desenhaGrafico(img, 1, 1);
+        };
     }
 
     void armazenaGrafico()
@@ -1151,6 +1270,11 @@ private:
         const int my = cmd == "XG" ? inteiro(p(ps, 2), 1, 1, 10) : 1;
         m_campo.desenhoSemDados = true;
         m_campo.desenho = [this, nome, mx, my, cmd](const QByteArray &) {
+            if (m_registro) {
+                m_registro->tipo = CampoZpl::Tipo::Grafico;
+                m_registro->comando = QLatin1Char('^') + QString::fromLatin1(cmd);
+                m_registro->grafico = nome;
+            }
             const auto it = m_r.m_graficos.constFind(nome);
             if (it == m_r.m_graficos.constEnd()) {
                 aviso(QStringLiteral("^%1: gráfico %2 não encontrado").arg(QString::fromLatin1(cmd), nome));
@@ -1172,6 +1296,8 @@ private:
     qsizetype m_inicio = 0;
     QList<Operacao> m_ops;
     Campo m_campo;
+    QList<CampoZpl> m_campos;        // the fields drawn on the open label
+    CampoZpl *m_registro = nullptr;  // the field being drawn
     QPoint m_lh;
     int m_ls = 0, m_lt = 0;
     bool m_lr = false, m_invertida = false, m_espelhada = false, m_utf8 = false;

@@ -4,8 +4,32 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+
+// One field of a label as it was drawn: where it lies and what it holds, so a check can hold
+// each element against the label's size and read each barcode back against its data.
+struct CampoZpl
+{
+    enum class Tipo { Texto, Codigo, Grafico, Forma };
+    Tipo tipo = Tipo::Texto;
+    QString comando;       // the command that drew it: "^FD" for text, "^BC", "^XG", "^GB", ...
+    QRectF caixa;          // on the label in dots, label home and shifts applied; null when not drawn
+    QPointF origem;        // the field's origin on the label (^FO/^FT with the label home)
+    QString texto;         // text fields: the text; barcodes: the field data
+    // barcodes: the symbology and data a reader returns for the symbol the printer prints
+    // (reader names: "CODE-128", "EAN-13", "UPC-A", "CODE-39", "I2/5", "QR-Code", "PDF417",
+    // "DataMatrix"; " GS1" appended when the symbol carries GS1 data, FNC1 separators as GS)
+    QString simbologia;
+    QByteArray dadosLidos;
+    int modulo = 0;        // narrow bar or 2D module, in dots
+    // ^FB blocks: the lines the block has and the lines its text needs
+    int linhasBloco = 0;
+    int linhasTexto = 0;
+    QString grafico;       // ^XG/^IM: the stored graphic's name
+    QStringList avisos;    // what went wrong drawing this field (symbol not encoded, graphic missing)
+};
 
 // One label of a ZPL stream drawn as the printer would print it, with the bytes it came from.
 struct EtiquetaZpl
@@ -14,6 +38,9 @@ struct EtiquetaZpl
     qsizetype inicio = 0;  // offset of its ^XA in the stream
     qsizetype fim = 0;     // offset just past its ^XZ
     QStringList avisos;    // what was skipped while drawing it
+    QList<CampoZpl> campos;  // in the order they were drawn
+    int largura = -1;      // ^PW and ^LL as the label set them; -1 when it did not
+    int comprimento = -1;
 };
 
 struct ResultadoZpl
