@@ -24,6 +24,7 @@ ConfiguracaoBiblioteca ConfiguracaoBiblioteca::carrega()
 
     ConfiguracaoBiblioteca c;
     c.driver = qEnvironmentVariable("PCR_DRIVER", ini.value(QStringLiteral("banco/driver"), QStringLiteral("QPSQL")).toString());
+    c.driverOdbc = qEnvironmentVariable("PCR_DRIVER_ODBC", ini.value(QStringLiteral("banco/driver_odbc"), QStringLiteral("PostgreSQL Unicode")).toString());
     c.arquivoCAEcoTrace = qEnvironmentVariable("PCR_ECOTRACE_CA", ini.value(QStringLiteral("ecotrace/arquivo_ca")).toString());
     c.esperaBloqueio = segundos(ini, "PCR_ESPERA_BLOQUEIO", QStringLiteral("banco/espera_bloqueio"), c.esperaBloqueio);
     c.limiteComando = segundos(ini, "PCR_LIMITE_COMANDO", QStringLiteral("banco/limite_comando"), c.limiteComando);
