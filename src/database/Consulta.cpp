@@ -144,7 +144,7 @@ void Consulta::prepara()
     m_sessaoEncerrada = false;
     try {
         preparaUmaVez();
-    } catch (const ErroBanco &) {
+    } catch (const ErroBanco &erro) {
         // The server may end the session between the check that found it alive and this
         // statement (a driver may only find out by sending it). A read outside a transaction lost
         // nothing with it: it runs once more on a new session, as the next one would have.
@@ -153,10 +153,10 @@ void Consulta::prepara()
         const bool encerrada = m_comandoEnviado && (m_sessaoEncerrada || !m_conexao.conectada());
         if (!encerrada)
             throw;
-        // The server has already undone the transaction's work.
+        // The server has already undone the transaction's work; its own text says why.
         if (m_conexao.emTransacao())
             throw ErroBanco(QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi "
-                                           "gravado. Tente novamente."));
+                                           "gravado. Tente novamente. (%1)").arg(erro.mensagem()));
         if (!m_executandoLinhas)
             throw;
         m_conexao.abre();
