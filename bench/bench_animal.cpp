@@ -122,7 +122,7 @@ QStringList instrucoesDe(const std::function<void()> &roda)
     const QVariant handle = conexao.banco().driver()->handle();
     // Qt names the handle's type after libpq's struct, behind the PGconn typedef.
     const QByteArray tipo = handle.isValid() ? QByteArray(handle.typeName()) : QByteArray();
-    if (!conexao.ehPostgres() || (tipo != "PGconn*" && tipo != "pg_conn*"))
+    if (!conexao.driverPostgres() || (tipo != "PGconn*" && tipo != "pg_conn*"))
         qFatal("a conexão global não é PostgreSQL (%s)", tipo.constData());
     PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
 

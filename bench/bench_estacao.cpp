@@ -13,7 +13,11 @@
 // EcoTrace integration on (the stand-in service on loopback): their statements and F12 time
 // against 200 animals without either.
 //
-//   bench_estacao [--recria] [--animais N]      (N: 1000 by default, at most 10 000)
+//   bench_estacao [--recria] [--animais N] [--driver QPSQL|QODBC]
+//
+// N: 1000 by default, at most 10 000. The driver is the station's connection's (Qt's PostgreSQL
+// driver by default, or Qt's ODBC driver through the PostgreSQL ODBC driver); the figures are
+// that driver's.
 //
 // The cluster is the one the tests use (PCR_PG_SOCK, PCR_PG_PORTA). The database
 // pcr_bench_estacao is cloned from the template pcr_modelo and filled on the first run (a few
@@ -387,6 +391,8 @@ int main(int argc, char **argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--animais")); i >= 0 && i + 1 < args.size())
         animais = std::clamp(args.at(i + 1).toInt(), 100,
                              kDocumentosHoje - kRegistradosHoje - 3 * (kAnimaisPorPasso + kContados + 2) - 10);
+    if (const qsizetype i = args.indexOf(QStringLiteral("--driver")); i >= 0 && i + 1 < args.size())
+        qputenv("PCR_DRIVER", args.at(i + 1).toUtf8());
     CriaListasMapeamento();
 
     QStringList geracao = geracaoTresAnos(QStringLiteral("current_date - 1096"));
@@ -443,7 +449,8 @@ int main(int argc, char **argv)
     const double memoriaFim = memoriaResidenteMb();
 
     const double rtt = percentil(idas, 0.5);
-    std::printf("\n%d animais; hoje %d lotes de %d cabeças na escala, %d já registrados; %d linhas na grade ao fim\n",
+    std::printf("\ndriver %s\n", qPrintable(ConexaoGlobal().driver()));
+    std::printf("%d animais; hoje %d lotes de %d cabeças na escala, %d já registrados; %d linhas na grade ao fim\n",
                 animais, kLotesHoje, kCabecasPorLote, kRegistradosHoje, e->Q_SequenciaGerada->rowCount());
     std::printf("SELECT 1 (ida e volta): mediana %.3f ms  p90 %.3f ms\n", rtt, percentil(idas, 0.9));
     std::printf("instruções por animal contadas pelo servidor (%d animais): leitura %.1f, crachá %.1f, F12 %.1f "

@@ -5,7 +5,7 @@ pacotes=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libqt6
          postgresql-15 postgresql-15-orafce postgresql-contrib libcups2-dev cups cups-client
          libcpp-httplib-dev libssl-dev libpq-dev nlohmann-json3-dev fonts-dejavu-core ccache
          openssl libzint-dev zlib1g-dev libzbar-dev zbar-tools libdmtx-dev libzxing-dev
-         xvfb openbox xdotool libxtst-dev x11-utils)
+         xvfb openbox xdotool libxtst-dev x11-utils libqt6sql6-odbc unixodbc-dev odbc-postgresql)
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")

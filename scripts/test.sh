@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the stand-in database and runs every test; then builds
 # the tests again with the address and undefined-behaviour sanitizers and runs them once more
-# (PCR_SANITIZADORES=0 skips that second pass).
+# (PCR_SANITIZADORES=0 skips that second pass). Between the two, every test that sends a statement
+# runs again through Qt's ODBC driver and the PostgreSQL ODBC driver (PCR_ODBC=0 skips it).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${PCR_BUILD_DIR:-$raiz/build}
@@ -22,6 +23,12 @@ export PCR_PG_SOCK=$(realpath "$build/pg/sock")
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
 echo "== build and tests: $SECONDS s =="
+if [ "${PCR_ODBC:-1}" != 0 ]; then
+  # A plant reaches its database through ODBC: the same stand-in, the same login, another driver.
+  echo "== the database tests again, through QODBC =="
+  PCR_DRIVER=QODBC ctest --output-on-failure -j"$(nproc)" -L database "$@"
+  echo "== QODBC pass: $SECONDS s in all =="
+fi
 [ "$sanitiza" != 0 ] || exit 0
 
 # The second build: every program of ours instrumented, benchmarks left out; unoptimised, which

@@ -8,11 +8,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
-const auto textoErro = textoErroBanco;
+QString textoErro(const QSqlError &erro) { return textoErroBanco(erro); }
 
 // True when the PostgreSQL session behind an open connection is gone: the server ended it (its
 // farewell and the closed socket are already waiting to be read) or an earlier statement found
@@ -29,6 +32,57 @@ bool sessaoPostgresPerdida(const QSqlDatabase &db)
     for (int i = 0; i < 2 && PQstatus(pg) == CONNECTION_OK; ++i)
         PQconsumeInput(pg);
     return PQstatus(pg) == CONNECTION_BAD;
+}
+
+// The ODBC handle behind a driver or result handle of Qt's ODBC driver.
+SQLHANDLE handleOdbc(const QVariant &h)
+{
+    return h.isValid() && qstrcmp(h.typeName(), "void*") == 0 ? *static_cast<SQLHANDLE const *>(h.constData()) : nullptr;
+}
+
+// Whether the ODBC driver has found the link to the server broken (its own flag, no round trip).
+bool sessaoOdbcPerdida(const QSqlDatabase &db)
+{
+    SQLHANDLE dbc = handleOdbc(db.driver() ? db.driver()->handle() : QVariant());
+    SQLUINTEGER morta = SQL_CD_FALSE;
+    return dbc && SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &morta, 0, nullptr))
+           && morta == SQL_CD_TRUE;
+}
+
+// A value of an ODBC connection string: braced when it holds what would end or open one.
+QString valorOdbc(const QString &valor)
+{
+    if (!valor.contains(u';') && !valor.contains(u'{') && !valor.contains(u'}') && !valor.contains(u'=')
+        && valor.trimmed() == valor)
+        return valor;
+    QString escapado = valor;
+    escapado.replace(u'}', QStringLiteral("}}"));
+    return u'{' + escapado + u'}';
+}
+
+struct Enderecamento
+{
+    QString host;
+    int porta = 5432;
+    QString banco;
+};
+
+// "host[:porta][/banco]", Oracle's easy-connect form, as the PostgreSQL stand-in is reached.
+Enderecamento enderecoPostgres(const QString &identificador)
+{
+    static const QRegularExpression ez(
+        QStringLiteral("^(?://)?([\\w.-]+|\\[[0-9A-Fa-f:.]+\\])(?::(\\d{1,5}))?(?:/([^/\\s]*))?$"));
+    const auto m = ez.match(identificador.trimmed());
+    Enderecamento e;
+    e.porta = m.captured(2).isEmpty() ? 5432 : m.captured(2).toInt();
+    // Anything else would reach libpq as an empty host, a silent connection to the local server.
+    if (!m.hasMatch() || e.porta < 1 || e.porta > 65535)
+        throw ErroBanco(QStringLiteral("SERVER NAME inválido: \"%1\" (esperado host[:porta][/banco]).").arg(identificador));
+    e.host = m.captured(1);
+    if (e.host.startsWith(u'['))
+        e.host = e.host.mid(1, e.host.size() - 2);
+    e.banco = m.captured(3);
+    return e;
 }
 } // namespace
 
@@ -67,13 +121,66 @@ void Conexao::setLimitesEspera(int bloqueioSegundos, int comandoSegundos)
 
 QSql::NumericalPrecisionPolicy Conexao::politicaNumerica() const
 {
-    return ehPostgres() ? QSql::HighPrecision : QSql::LowPrecisionDouble;
+    return driverPostgres() || driverOdbc() ? QSql::HighPrecision : QSql::LowPrecisionDouble;
 }
 
 bool Conexao::conectada() const
 {
     const QSqlDatabase db = banco();
-    return db.isOpen() && !(ehPostgres() && sessaoPostgresPerdida(db));
+    if (!db.isOpen() || m_sessaoPerdida)
+        return false;
+    if (driverPostgres())
+        return !sessaoPostgresPerdida(db);
+    if (driverOdbc())
+        return !sessaoOdbcPerdida(db);
+    return true;
+}
+
+QString Conexao::estadoDoErro(const QSqlQuery *query) const
+{
+    if (!driverOdbc())
+        return query ? query->lastError().nativeErrorCode() : banco().lastError().nativeErrorCode();
+    // Qt's ODBC driver keeps only the driver's own error number; the records stay with the handle
+    // until its next call.
+    const QSqlDatabase db = banco();
+    SQLSMALLINT tipo = SQL_HANDLE_STMT;
+    SQLHANDLE h = query && query->result() ? handleOdbc(query->result()->handle()) : nullptr;
+    if (!h) {
+        tipo = SQL_HANDLE_DBC;
+        h = handleOdbc(db.driver() ? db.driver()->handle() : QVariant());
+    }
+    SQLCHAR estado[6] = {};
+    SQLINTEGER nativo = 0;
+    SQLSMALLINT tamanho = 0;
+    if (!h || !SQL_SUCCEEDED(SQLGetDiagRec(tipo, h, 1, estado, &nativo, nullptr, 0, &tamanho)))
+        return QString();
+    return QString::fromLatin1(reinterpret_cast<const char *>(estado), 5);
+}
+
+QString Conexao::textoOdbc() const
+{
+    QStringList partes{QStringLiteral("Driver=") + valorOdbc(m_driverOdbc)};
+    if (m_driverOdbc.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+        const Enderecamento e = enderecoPostgres(m_database);
+        partes << QStringLiteral("Server=") + valorOdbc(e.host) << QStringLiteral("Port=%1").arg(e.porta)
+               << QStringLiteral("Database=") + valorOdbc(e.banco)
+               // Values bound on the server (never pasted into the text); a failed statement
+               // leaves the transaction to the program, as the PostgreSQL driver does; numerics
+               // without precision told apart (see the type mapping); booleans as booleans; no
+               // trace of the traffic in files.
+               << QStringLiteral("UseServerSidePrepare=1") << QStringLiteral("Protocol=7.4-0")
+               << QStringLiteral("NumericAs=8") << QStringLiteral("BoolsAsChar=0")
+               << QStringLiteral("CommLog=0") << QStringLiteral("Debug=0")
+               // Bounded waits, set by the server for the whole session before the first statement.
+               << QStringLiteral("pqopt={connect_timeout=10 options='-c lock_timeout=%1s -c statement_timeout=%2s'}")
+                      .arg(m_esperaBloqueio)
+                      .arg(m_limiteComando);
+    } else {
+        partes << QStringLiteral("DBQ=") + valorOdbc(m_database);
+    }
+    // In the string, braced where needed: Qt would append them unbraced.
+    partes << QStringLiteral("UID=") + valorOdbc(m_usuario) << QStringLiteral("PWD=") + valorOdbc(m_senha);
+    return partes.join(u';');
 }
 
 void Conexao::abre()
@@ -85,35 +192,37 @@ void Conexao::abre()
     if (db.isOpen())
         db.close();
     m_emTransacao = false;
-    if (ehPostgres()) {
-        static const QRegularExpression ez(
-            QStringLiteral("^(?://)?([\\w.-]+|\\[[0-9A-Fa-f:.]+\\])(?::(\\d{1,5}))?(?:/([^/\\s]*))?$"));
-        const auto m = ez.match(m_database.trimmed());
-        const int porta = m.captured(2).isEmpty() ? 5432 : m.captured(2).toInt();
-        // Anything else would reach libpq as an empty host, a silent connection to the local server.
-        if (!m.hasMatch() || porta < 1 || porta > 65535)
-            throw ErroBanco(QStringLiteral("SERVER NAME inválido: \"%1\" (esperado host[:porta][/banco]).").arg(m_database));
-        QString host = m.captured(1);
-        if (host.startsWith(u'['))
-            host = host.mid(1, host.size() - 2);
-        db.setHostName(host);
-        db.setPort(porta);
-        db.setDatabaseName(m.captured(3));
+    m_sessaoPerdida = false;
+    if (driverPostgres()) {
+        const Enderecamento e = enderecoPostgres(m_database);
+        db.setHostName(e.host);
+        db.setPort(e.porta);
+        db.setDatabaseName(e.banco);
         // Bounded waits, set by the server for the whole session before the first statement.
         db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c lock_timeout=%1s -c statement_timeout=%2s'")
                                  .arg(m_esperaBloqueio)
                                  .arg(m_limiteComando));
+        db.setUserName(m_usuario);
+        db.setPassword(m_senha);
+    } else if (driverOdbc()) {
+        db.setDatabaseName(textoOdbc());
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
     } else {
         db.setDatabaseName(m_database);
+        db.setUserName(m_usuario);
+        db.setPassword(m_senha);
     }
     db.setNumericalPrecisionPolicy(politicaNumerica());
-    db.setUserName(m_usuario);
-    db.setPassword(m_senha);
     if (!db.open()) {
         const QString erro = textoErro(db.lastError());
         db.close();
+        // The connection string holds the password.
+        db.setDatabaseName(QString());
         throw ErroBanco(erro);
     }
+    if (driverOdbc())
+        db.setDatabaseName(QString());
+    m_bancoPostgres = driverPostgres() || db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
     m_preparadas->novaSessao();
     if (m_aposConectar) {
         try {
@@ -128,6 +237,7 @@ void Conexao::abre()
 void Conexao::fecha()
 {
     m_preparadas->encerra();
+    m_sessaoPerdida = false;
     QSqlDatabase db = banco();
     if (db.isOpen())
         db.close();
@@ -151,7 +261,7 @@ void Conexao::iniciaTransacao()
     garanteAberta();
     QSqlDatabase db = banco();
     if (!db.transaction())
-        throw ErroBanco(textoErro(db.lastError()));
+        throw ErroBanco(textoErroBanco(db.lastError(), estadoDoErro(nullptr)));
     m_emTransacao = true;
     m_erroDaTransacao.clear();
 }
@@ -162,7 +272,7 @@ void Conexao::confirma()
     const bool ok = db.commit();
     m_emTransacao = false;
     if (!ok)
-        throw ErroBanco(textoErro(db.lastError()));
+        throw ErroBanco(textoErroBanco(db.lastError(), estadoDoErro(nullptr)));
 }
 
 void Conexao::desfaz()
@@ -171,7 +281,7 @@ void Conexao::desfaz()
     m_emTransacao = false;
     // A lost session has nothing left to undo, also when the rollback is what finds it lost.
     if (conectada() && !db.rollback() && conectada())
-        throw ErroBanco(textoErro(db.lastError()));
+        throw ErroBanco(textoErroBanco(db.lastError(), estadoDoErro(nullptr)));
 }
 
 QString Conexao::adapta(const QString &sqlOracle) const

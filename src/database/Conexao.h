@@ -56,16 +56,20 @@ public:
     Conexao(const Conexao &) = delete;
     Conexao &operator=(const Conexao &) = delete;
 
-    // Connect identifier: "host[:porta][/banco]" (Oracle's easy-connect form) for PostgreSQL;
-    // handed to the driver unchanged otherwise.
+    // Connect identifier: "host[:porta][/banco]" (Oracle's easy-connect form) for PostgreSQL,
+    // directly or through its ODBC driver; handed to the driver unchanged otherwise (through
+    // another ODBC driver as its DBQ, the Oracle driver's connect identifier).
     void setDatabase(const QString &identificador) { m_database = identificador; }
     QString database() const { return m_database; }
     void setUserName(const QString &usuario) { m_usuario = usuario; }
     QString userName() const { return m_usuario; }
     void setPassword(const QString &senha) { m_senha = senha; }
+    // The ODBC driver, by the name the driver manager registers it under, that the QODBC driver
+    // connects through (no data source needed).
+    void setDriverOdbc(const QString &nome) { m_driverOdbc = nome; }
     // How long a statement waits for a lock another session holds, and how long any statement may
-    // run, in seconds (0: no bound). Applied by the server from the next connect; the PostgreSQL
-    // driver only (an Oracle server's bounds are its administrator's).
+    // run, in seconds (0: no bound). Applied by the server from the next connect; on PostgreSQL
+    // only (an Oracle server's bounds are its administrator's).
     void setLimitesEspera(int bloqueioSegundos, int comandoSegundos);
 
     // Company the host set last on this connection, restored by a reconnect in place of the
@@ -97,11 +101,22 @@ public:
     QString erroDaTransacao() const { return m_erroDaTransacao; }
     void anotaErroDaTransacao(const QString &erro) { m_erroDaTransacao = erro; }
 
-    bool ehPostgres() const { return m_driver == QLatin1String("QPSQL"); }
+    // The database behind is PostgreSQL (the stand-in), through its own driver or through ODBC:
+    // statements are adapted to it. Known once the connection has been opened.
+    bool ehPostgres() const { return m_bancoPostgres; }
+    // Qt's PostgreSQL driver (libpq behind it; fields named by PostgreSQL's type ids).
+    bool driverPostgres() const { return m_driver == QLatin1String("QPSQL"); }
+    bool driverOdbc() const { return m_driver == QLatin1String("QODBC"); }
     QString driver() const { return m_driver; }
-    // How numeric columns come from the driver: exact text on PostgreSQL; a number on the others,
-    // whose drivers would otherwise report NUMBER and VARCHAR2 columns alike as strings.
+    // How numeric columns come from the driver: exact text on PostgreSQL's and ODBC's drivers,
+    // which name a column's SQL type; a number on the others, whose drivers would otherwise
+    // report NUMBER and VARCHAR2 columns alike as strings.
     QSql::NumericalPrecisionPolicy politicaNumerica() const;
+    // SQLSTATE of a statement's last error (or of the connection's, with none), where the driver
+    // keeps it: PostgreSQL's driver as the error's code, ODBC in its diagnostic records.
+    QString estadoDoErro(const QSqlQuery *query) const;
+    // A statement found the session ended by the server: the next one opens a new session.
+    void marcaSessaoPerdida() { m_sessaoPerdida = true; }
     QString nome() const { return m_nome; }
     // The statement as this connection's database takes it.
     QString adapta(const QString &sqlOracle) const;
@@ -113,15 +128,21 @@ public:
     std::shared_ptr<PreparadasDaSessao> preparadas() const { return m_preparadas; }
 
 private:
+    // The DSN-less connection string of the QODBC driver.
+    QString textoOdbc() const;
+
     QString m_nome;
     QString m_driver;
     QString m_database;
     QString m_usuario;
     QString m_senha;
+    QString m_driverOdbc;
     QHash<QString, QString> m_parametros;
     std::function<void(Conexao &)> m_aposConectar;
     bool m_emTransacao = false;
     QString m_erroDaTransacao;
+    bool m_bancoPostgres = false;
+    bool m_sessaoPerdida = false;
     int m_esperaBloqueio = 0;
     int m_limiteComando = 0;
     std::optional<double> m_empresaDefinida;

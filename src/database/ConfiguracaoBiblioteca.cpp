@@ -37,6 +37,7 @@ ConfiguracaoBiblioteca ConfiguracaoBiblioteca::carrega()
     };
 
     c.driver = qEnvironmentVariable("PCR_DRIVER", chave(QStringLiteral("banco/driver"), QStringLiteral("QPSQL")).toString());
+    c.driverOdbc = qEnvironmentVariable("PCR_DRIVER_ODBC", chave(QStringLiteral("banco/driver_odbc"), QStringLiteral("PostgreSQL Unicode")).toString());
     c.arquivoCAEcoTrace = qEnvironmentVariable("PCR_ECOTRACE_CA", chave(QStringLiteral("ecotrace/arquivo_ca")).toString());
     c.esperaBloqueio = segundos(chave(QStringLiteral("banco/espera_bloqueio")).toString(), "PCR_ESPERA_BLOQUEIO", c.esperaBloqueio);
     c.limiteComando = segundos(chave(QStringLiteral("banco/limite_comando")).toString(), "PCR_LIMITE_COMANDO", c.limiteComando);

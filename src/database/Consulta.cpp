@@ -6,6 +6,7 @@
 #include "database/MapeamentoTipos.h"
 #include "database/TextoErro.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
 
@@ -25,22 +26,6 @@ bool preparavel(const QString &sql)
     static const QRegularExpression inicio(QStringLiteral("^[\\s(]*(SELECT|INSERT|UPDATE|DELETE|WITH|VALUES|MERGE)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     return inicio.match(sql).hasMatch();
-}
-
-// A statement's error. Inside a transaction the error that made it fail is kept; a later
-// statement that PostgreSQL refuses only because of it (25P02) reports that one.
-ErroBanco erroDoComando(Conexao &conexao, const QSqlError &erro)
-{
-    const QString texto = textoErroBanco(erro);
-    if (!conexao.emTransacao())
-        return ErroBanco(texto);
-    const bool abortada = erro.nativeErrorCode() == QLatin1String("25P02")
-                          || erro.databaseText().contains(QLatin1String("current transaction is aborted"));
-    if (abortada && !conexao.erroDaTransacao().isEmpty())
-        return ErroBanco(conexao.erroDaTransacao());
-    if (!abortada)
-        conexao.anotaErroDaTransacao(texto);
-    return ErroBanco(texto);
 }
 
 QVariant converte(const QVariant &valor, TipoParametro tipo)
@@ -122,6 +107,12 @@ QVariant Consulta::valor(const QString &nome) const
         if (it->isNull() || !it->toDate().isValid())
             return nulo(QMetaType::fromType<QString>());
         return it->toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Double:
+        // ODBC hands a double over in 17 digits (0.1 as 0.10000000000000001), which a numeric
+        // keeps; PostgreSQL's driver sends its shortest form, as typed.
+        if (m_conexao.driverOdbc() && !it->isNull())
+            return QString::number(it->toDouble(), 'g', QLocale::FloatingPointShortest);
+        return *it;
     default:
         return *it;
     }
@@ -150,28 +141,48 @@ QVariant Consulta::valorParametro(const QString &nome) const
 void Consulta::prepara()
 {
     m_comandoEnviado = false;
+    m_sessaoEncerrada = false;
     try {
         preparaUmaVez();
-    } catch (const ErroBanco &) {
+    } catch (const ErroBanco &erro) {
         // The server may end the session between the check that found it alive and this
-        // statement. A read outside a transaction lost nothing with it: it runs once more on a
-        // new session, as the next one would have. Writes and transactions report the failure,
-        // and so does a session that could not be opened (no second wait for a server that is down).
-        if (!m_comandoEnviado || !m_executandoLinhas || m_conexao.emTransacao() || !sessaoEncerrada())
+        // statement (a driver may only find out by sending it). A read outside a transaction lost
+        // nothing with it: it runs once more on a new session, as the next one would have.
+        // Writes report the failure, and so does a session that could not be opened (no second
+        // wait for a server that is down).
+        const bool encerrada = m_comandoEnviado && (m_sessaoEncerrada || !m_conexao.conectada());
+        if (!encerrada)
+            throw;
+        // The server has already undone the transaction's work; its own text says why.
+        if (m_conexao.emTransacao())
+            throw ErroBanco(QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi "
+                                           "gravado. Tente novamente. (%1)").arg(erro.mensagem()));
+        if (!m_executandoLinhas)
             throw;
         m_conexao.abre();
         preparaUmaVez();
     }
 }
 
-bool Consulta::sessaoEncerrada() const
+ErroBanco Consulta::erroDoComando()
 {
-    if (!m_conexao.conectada())
-        return true;
-    // The server's farewell can come before the socket closes: its code says the session ended
-    // (57P01-57P03: shut down or terminated; 08: connection failure).
-    const QString codigo = m_query ? m_query->lastError().nativeErrorCode() : QString();
-    return codigo.startsWith(QLatin1String("57P")) || codigo.startsWith(QLatin1String("08"));
+    const QString estado = m_conexao.estadoDoErro(m_query.get());
+    if (sessaoEncerradaPeloErro(estado)) {
+        m_sessaoEncerrada = true;
+        m_conexao.marcaSessaoPerdida();
+    }
+    const QString texto = textoErroBanco(m_query->lastError(), estado);
+    if (!m_conexao.emTransacao())
+        return ErroBanco(texto);
+    // Inside a transaction the error that made it fail is kept; a later statement that PostgreSQL
+    // refuses only because of it (25P02) reports that one.
+    const bool abortada = estado == QLatin1String("25P02")
+                          || m_query->lastError().databaseText().contains(QLatin1String("current transaction is aborted"));
+    if (abortada && !m_conexao.erroDaTransacao().isEmpty())
+        return ErroBanco(m_conexao.erroDaTransacao());
+    if (!abortada)
+        m_conexao.anotaErroDaTransacao(texto);
+    return ErroBanco(texto);
 }
 
 void Consulta::preparaUmaVez()
@@ -180,7 +191,7 @@ void Consulta::preparaUmaVez()
     m_conexao.garanteAberta();
     m_comandoEnviado = true;
     const QString adaptado = m_conexao.adapta(sql());
-    if (m_conexao.ehPostgres() && !m_sigilosos.isEmpty()) {
+    if (m_conexao.driverPostgres() && !m_sigilosos.isEmpty()) {
         executaSigiloso(adaptado);
         return;
     }
@@ -196,7 +207,7 @@ void Consulta::preparaUmaVez()
         m_query->setForwardOnly(true);
         m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
         if (!m_query->exec(adaptado))
-            throw erroDoComando(m_conexao, m_query->lastError());
+            throw erroDoComando();
         m_afetadas = m_query->numRowsAffected();
         return;
     }
@@ -211,7 +222,7 @@ void Consulta::preparaUmaVez()
             m_query->setForwardOnly(true);
             m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
             if (!m_query->prepare(posicional)) {
-                const ErroBanco erro = erroDoComando(m_conexao, m_query->lastError());
+                const ErroBanco erro = erroDoComando();
                 m_preparadas->esquece(m_query.get());
                 m_query.reset();
                 m_nomesPreparados.clear();
@@ -223,7 +234,7 @@ void Consulta::preparaUmaVez()
     for (int i = 0; i < m_nomesPreparados.size(); ++i)
         m_query->bindValue(i, valor(m_nomesPreparados.at(i)));
     if (!m_query->exec())
-        throw erroDoComando(m_conexao, m_query->lastError());
+        throw erroDoComando();
     m_afetadas = m_query->numRowsAffected();
 }
 
@@ -302,11 +313,11 @@ void Consulta::carregaLinha()
     m_linha.clear();
     if (!m_query->next()) {
         if (m_query->lastError().isValid())
-            throw erroDoComando(m_conexao, m_query->lastError());
+            throw erroDoComando();
         m_eof = true;
         return;
     }
-    const bool pg = m_conexao.ehPostgres();
+    const bool pg = m_conexao.driverPostgres();
     m_linha.reserve(m_registro.count());
     for (int i = 0; i < m_registro.count(); ++i)
         m_linha << mapeiaCampo(m_query->value(i), m_registro.field(i), pg);
@@ -315,7 +326,7 @@ void Consulta::carregaLinha()
 QMetaType Consulta::tipoCampo(int indice) const
 {
     const QSqlField campo = m_registro.field(indice);
-    return mapeiaCampo(QVariant(campo.metaType()), campo, m_conexao.ehPostgres()).metaType();
+    return mapeiaCampo(QVariant(campo.metaType()), campo, m_conexao.driverPostgres()).metaType();
 }
 
 QVariant Consulta::campo(const QString &nome) const

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "database/Excecao.h"
+
 #include <memory>
 
 class Conexao;
@@ -73,8 +75,9 @@ public:
 private:
     void prepara();
     void preparaUmaVez();
-    // After a failed statement: whether the server ended the session under it.
-    bool sessaoEncerrada() const;
+    // The error of the statement that just failed, with its SQLSTATE noted (a session the server
+    // ended is marked lost on the connection).
+    ErroBanco erroDoComando();
     void executaSigiloso(const QString &adaptado);
     void soltaPreparada();
     // The value bound for a parameter, as this connection's database takes it.
@@ -97,6 +100,7 @@ private:
     QVector<QVariant> m_linha;
     bool m_executandoLinhas = false;
     bool m_comandoEnviado = false; // the session was open when the statement went out
+    bool m_sessaoEncerrada = false; // the statement's error says the server ended the session
     bool m_ativa = false;
     bool m_eof = true;
     int m_linhaAtual = 0;

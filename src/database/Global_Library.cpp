@@ -19,6 +19,7 @@ TGlobal_Library::TGlobal_Library(const ConfiguracaoBiblioteca &c, QObject *dono)
 {
     setObjectName(QStringLiteral("Global_Library"));
     DBXConnection.setLimitesEspera(c.esperaBloqueio, c.limiteComando);
+    DBXConnection.setDriverOdbc(c.driverOdbc);
     DBXConnection.setAposConectar(&TGlobal_Library::PreparaConexao);
 }
 
@@ -36,8 +37,9 @@ void TGlobal_Library::PreparaConexao(Conexao &conexao)
     const QString senha = configuracao.senhaPapel;
     Consulta q(conexao);
 
-    // The password never enters the statement text: bound on the stand-in, a validated quoted
-    // name where the database takes no parameter in SET ROLE.
+    // The password never enters the statement text: bound on the stand-in (by PostgreSQL's
+    // driver through libpq, by ODBC on the server), a validated quoted name where the database
+    // takes no parameter in SET ROLE.
     if (conexao.ehPostgres()) {
         q.setSql(QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY :senha"));
         q.parametro(QStringLiteral("senha"), senha, TipoParametro::Sigiloso);

@@ -9,10 +9,14 @@ constexpr int kOidTimestamp = 1114;
 // SQL types that ODBC names in a field; Qt's Oracle driver names none.
 constexpr int kSqlNumeric = 2;
 constexpr int kSqlDecimal = 3;
+// The PostgreSQL ODBC driver is asked (NumericAs=8) to report a numeric without precision as
+// SQL_DOUBLE, so it is told apart from a double precision column (SQL_FLOAT) and from a
+// NUMERIC(p,s), whose scale that driver would otherwise take from the first row's value.
+constexpr int kSqlDouble = 8;
 
 // Whether the column is a decimal with a precision and scale to map. On PostgreSQL the type says
-// so. Other drivers run under the connection's low-precision policy, so NUMBER and DECIMAL
-// columns arrive as doubles and text columns as strings, whatever length and scale those report
+// so. Other drivers deliver NUMBER and DECIMAL columns as numbers (ODBC as their exact text under
+// the high-precision policy) and text columns as strings, whatever length and scale those report
 // (Oracle's driver gives VARCHAR2 a length and scale 0, like an integral NUMBER); ODBC also
 // reports floating-point columns as doubles, but names their SQL type.
 bool ehDecimal(const QSqlField &campo, bool postgres)
@@ -22,7 +26,15 @@ bool ehDecimal(const QSqlField &campo, bool postgres)
     if (campo.metaType().id() != QMetaType::Double)
         return false;
     const int tipoSql = campo.typeID();
-    return tipoSql <= 0 || tipoSql == kSqlNumeric || tipoSql == kSqlDecimal;
+    return tipoSql <= 0 || tipoSql == kSqlNumeric || tipoSql == kSqlDecimal || tipoSql == kSqlDouble;
+}
+
+// A decimal whose precision the driver does not know: integral or double by value.
+bool precisaoDesconhecida(const QSqlField &campo, bool postgres)
+{
+    if (postgres)
+        return campo.length() <= 0 && campo.precision() <= 0;
+    return campo.typeID() == kSqlDouble;
 }
 
 template<typename T>
@@ -60,18 +72,23 @@ QVariant mapeiaCampo(const QVariant &bruto, const QSqlField &campo, bool postgre
 {
     const int tipo = campo.metaType().id();
     if (ehDecimal(campo, postgres)) {
-        // PostgreSQL reports an unconstrained numeric with no precision: decide by value.
-        const int precisao = campo.length();
-        const int escala = campo.precision();
-        if (precisao <= 0 && escala <= 0) {
+        if (precisaoDesconhecida(campo, postgres)) {
             if (bruto.isNull())
                 return QVariant(QMetaType::fromType<double>());
             bool ok = false;
             const qlonglong v = bruto.toString().toLongLong(&ok);
             return ok ? QVariant(v) : QVariant(bruto.toString().toDouble());
         }
+        const int precisao = campo.length();
+        int escala = campo.precision();
+        // Qt's ODBC driver reports scale 0 as no scale.
+        if (escala < 0 && (campo.typeID() == kSqlNumeric || campo.typeID() == kSqlDecimal))
+            escala = 0;
         return mapeiaDecimal(bruto, precisao, escala);
     }
+    // Floating-point columns of an ODBC driver arrive as text under the high-precision policy.
+    if (tipo == QMetaType::Double && bruto.metaType().id() != QMetaType::Double)
+        return bruto.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(bruto.toDouble());
     if (tipo == QMetaType::QDate || (postgres && (campo.typeID() == kOidDate))) {
         if (bruto.isNull())
             return QVariant(QMetaType::fromType<QDateTime>());
@@ -79,5 +96,8 @@ QVariant mapeiaCampo(const QVariant &bruto, const QSqlField &campo, bool postgre
     }
     if (postgres && campo.typeID() == kOidTimestamp && !bruto.isNull())
         return bruto.toDateTime();
+    // Qt's ODBC driver gives a null text as a value of no type.
+    if (!bruto.isValid())
+        return QVariant(campo.metaType());
     return bruto;
 }

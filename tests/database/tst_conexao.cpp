@@ -52,7 +52,11 @@ private Q_SLOTS:
     void arquivoDeConfiguracao();
     void mesmoTextoPreparadoUmaVezPorSessao();
     void reaberturaRepreparaDentroDeTransacao();
+    void senhaDoPapelForaDoLogDoServidor_data();
     void senhaDoPapelForaDoLogDoServidor();
+    void mesmosValoresNosDoisDrivers_data();
+    void mesmosValoresNosDoisDrivers();
+    void mesmosValoresGravadosNosDoisDrivers();
     void comandoQueNaoSePreparaRodaComoEsta();
 
 private:
@@ -61,11 +65,13 @@ private:
 
     std::unique_ptr<BancoTeste> m_banco;
     std::unique_ptr<TGlobal_Library> m_modulo;
+    QByteArray m_driver; // the driver the test runs through (PCR_DRIVER)
 };
 
 void TstConexao::initTestCase()
 {
     m_banco = std::make_unique<BancoTeste>(QStringLiteral("conexao"));
+    m_driver = qgetenv("PCR_DRIVER");
     // Every preparation step notes itself, to see the order and where it stops.
     m_banco->executa(QStringLiteral(R"(
         CREATE TABLE public.passos (n serial, passo text, usuario text);
@@ -100,6 +106,14 @@ void TstConexao::initTestCase()
           RETURN 42;
         END $$;
         GRANT EXECUTE ON FUNCTION public.sessao_cai_uma_vez() TO PUBLIC;
+        -- Oracle's column kinds as the stand-in keeps them: NUMBER(1), NUMBER(8), NUMBER(15,2),
+        -- NUMBER without precision, VARCHAR2, DATE with and without a time of day.
+        CREATE TABLE public.oracle (k int, n1 numeric(1), n8 numeric(8), n15 numeric(15,2), n numeric,
+                                    v varchar(20), d timestamp(0));
+        INSERT INTO public.oracle VALUES (1, 7, 12345678, 1234567890123.45, 1000000000000000, 'Ação', '2026-03-04'),
+                                         (2, -9, -1, -0.05, 0.1, '0123', '2026-03-04 23:59:59'),
+                                         (3, NULL, NULL, NULL, NULL, NULL, NULL);
+        GRANT ALL ON public.oracle TO PUBLIC;
     )"));
 }
 
@@ -112,6 +126,7 @@ void TstConexao::init()
 void TstConexao::cleanup()
 {
     m_modulo.reset();
+    qputenv("PCR_DRIVER", m_driver);
     qputenv("PCR_SENHA_PAPEL", BancoTeste::senhaPapel().toUtf8());
 }
 
@@ -732,14 +747,27 @@ void TstConexao::reaberturaRepreparaDentroDeTransacao()
              QStringLiteral("antes,depois"));
 }
 
+void TstConexao::senhaDoPapelForaDoLogDoServidor_data()
+{
+    QTest::addColumn<QByteArray>("driver");
+    QTest::newRow("QPSQL") << QByteArray("QPSQL");
+    QTest::newRow("QODBC") << QByteArray("QODBC");
+}
+
 void TstConexao::senhaDoPapelForaDoLogDoServidor()
 {
+    QFETCH(QByteArray, driver);
+    qputenv("PCR_DRIVER", driver);
+    m_modulo.reset();
+    m_modulo = std::make_unique<TGlobal_Library>();
     // Every statement of the login's sessions on this database is logged.
     m_banco->executa(QStringLiteral("ALTER ROLE vorta IN DATABASE %1 SET log_statement = 'all'").arg(m_banco->nome()));
+    const qint64 inicio = m_banco->tamanhoLogServidor();
     const QString certa = BancoTeste::senhaPapel();
     const QString errada = QStringLiteral("Errada%1").arg(QCoreApplication::applicationPid());
     configura(QStringLiteral("7"));
     m_modulo->DBXConnection.abre();
+    QCOMPARE(m_modulo->DBXConnection.driver(), QString::fromLatin1(driver));
     QCOMPARE(empresaDaConexao(m_modulo->DBXConnection), 7);
     m_modulo.reset();
 
@@ -749,10 +777,102 @@ void TstConexao::senhaDoPapelForaDoLogDoServidor()
     QVERIFY_THROWS_EXCEPTION(ErroBanco, m_modulo->DBXConnection.abre());
     m_banco->executa(QStringLiteral("ALTER ROLE vorta IN DATABASE %1 RESET log_statement").arg(m_banco->nome()));
 
-    const QString log = m_banco->logServidor();
+    const QString log = m_banco->logServidor().mid(int(inicio));
     QVERIFY(log.contains(QLatin1String("habilita_papel")));
     QVERIFY(!log.contains(certa));
     QVERIFY(!log.contains(errada));
+}
+
+// The same rows read through Qt's PostgreSQL driver and through ODBC reach the code alike: same
+// type, same value, nulls with the column's type.
+void TstConexao::mesmosValoresNosDoisDrivers_data()
+{
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QVariantList>("valores");
+    const QVariant nulo;
+    QTest::newRow("NUMBER(1)") << "N1" << int(QMetaType::Short) << QVariantList{7, -9, nulo};
+    QTest::newRow("NUMBER(8)") << "N8" << int(QMetaType::Int) << QVariantList{12345678, -1, nulo};
+    QTest::newRow("NUMBER(15,2)") << "N15" << int(QMetaType::Double) << QVariantList{1234567890123.45, -0.05, nulo};
+    // no precision: integral or double by value, exact beyond a double's digits
+    QTest::newRow("NUMBER") << "N" << 0 << QVariantList{1000000000000000LL, 0.1, nulo};
+    QTest::newRow("VARCHAR2") << "V" << int(QMetaType::QString) << QVariantList{"Ação", "0123", nulo};
+    QTest::newRow("DATE") << "D" << int(QMetaType::QDateTime)
+                          << QVariantList{QDateTime(QDate(2026, 3, 4), QTime(0, 0)),
+                                          QDateTime(QDate(2026, 3, 4), QTime(23, 59, 59)), nulo};
+    QTest::newRow("DATE sem hora (TRUNC)") << "TRUNC(D)" << int(QMetaType::QDateTime)
+                                           << QVariantList{QDateTime(QDate(2026, 3, 4), QTime(0, 0)),
+                                                           QDateTime(QDate(2026, 3, 4), QTime(0, 0)), nulo};
+}
+
+void TstConexao::mesmosValoresNosDoisDrivers()
+{
+    QFETCH(QString, coluna);
+    QFETCH(int, tipo);
+    QFETCH(QVariantList, valores);
+    QList<QVariantList> lidos;
+    QList<QList<int>> tipos;
+    for (const QString driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
+        Conexao c(QStringLiteral("tipos_") + driver, driver);
+        c.setDriverOdbc(QStringLiteral("PostgreSQL Unicode"));
+        m_banco->configura(c);
+        Consulta q(c);
+        q.setSql(QStringLiteral("SELECT %1 C FROM public.oracle ORDER BY K").arg(coluna));
+        try {
+            q.abre();
+        } catch (const ErroBanco &e) {
+            QFAIL(qPrintable(driver + QStringLiteral(": ") + e.mensagem()));
+        }
+        QVariantList linhas;
+        QList<int> tiposLinhas{q.tipoCampo(0).id()};
+        for (; !q.eof(); q.proximo()) {
+            linhas << q.campo(0);
+            tiposLinhas << q.campo(0).metaType().id();
+        }
+        lidos << linhas;
+        tipos << tiposLinhas;
+    }
+    QCOMPARE(tipos.at(1), tipos.at(0));
+    QCOMPARE(lidos.at(1), lidos.at(0));
+    QCOMPARE(lidos.at(0).size(), valores.size());
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant &v = lidos.at(0).at(i);
+        if (valores.at(i).isNull()) {
+            QVERIFY(v.isNull());
+            continue;
+        }
+        QCOMPARE(v.metaType().id(), tipo ? tipo : valores.at(i).metaType().id());
+        QCOMPARE(v, valores.at(i));
+    }
+}
+
+// What each driver binds is stored alike: numbers in their shortest form, dates as wall-clock
+// time, empty text as null.
+void TstConexao::mesmosValoresGravadosNosDoisDrivers()
+{
+    for (const QString driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
+        Conexao c(QStringLiteral("grava_") + driver, driver);
+        c.setDriverOdbc(QStringLiteral("PostgreSQL Unicode"));
+        m_banco->configura(c);
+        Consulta q(c);
+        q.setSql(QStringLiteral("INSERT INTO public.oracle (k, n1, n8, n15, n, v, d) VALUES (:k, :n1, :n8, :n15, :n, :v, :d)"));
+        q.parametro(QStringLiteral("k"), driver == QLatin1String("QPSQL") ? 10 : 20, TipoParametro::Inteiro);
+        q.parametro(QStringLiteral("n1"), 5);
+        q.parametro(QStringLiteral("n8"), 12345678.0, TipoParametro::Float);
+        q.parametro(QStringLiteral("n15"), 10.25, TipoParametro::Float);
+        q.parametro(QStringLiteral("n"), 0.1, TipoParametro::Float);
+        q.parametro(QStringLiteral("v"), QString());
+        q.parametro(QStringLiteral("d"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), TipoParametro::DataHora);
+        try {
+            q.executa();
+        } catch (const ErroBanco &e) {
+            QFAIL(qPrintable(driver + QStringLiteral(": ") + e.mensagem()));
+        }
+    }
+    const QString linha = QStringLiteral("SELECT concat_ws('|', n1, n8, n15, n, coalesce(v, 'nulo'), d) FROM public.oracle WHERE k = %1");
+    QCOMPARE(m_banco->valor(linha.arg(10)).toString(), QStringLiteral("5|12345678|10.25|0.1|nulo|2026-03-04 05:06:07"));
+    QCOMPARE(m_banco->valor(linha.arg(20)).toString(), m_banco->valor(linha.arg(10)).toString());
+    m_banco->executa(QStringLiteral("DELETE FROM public.oracle WHERE k IN (10, 20)"));
 }
 
 void TstConexao::comandoQueNaoSePreparaRodaComoEsta()

@@ -77,6 +77,9 @@ QStringList BancoTeste::instrucoesDoProcesso(qint64 pid, qint64 desde) const
     static const QRegularExpression preparo(QStringLiteral("^PREPARE (\\S+) AS (.*)$"),
                                             QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression execucao(QStringLiteral("^EXECUTE (\\w+)"));
+    // A statement prepared through the protocol (the ODBC driver's) is logged with its text.
+    static const QRegularExpression protocolo(QStringLiteral("^execute [^:]+: (.*)$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
     QStringList instrucoes;
     QHash<QString, QString> preparadas;
     // Statements are prepared once per session, maybe before the offset: the whole log is read
@@ -85,6 +88,12 @@ QStringList BancoTeste::instrucoesDoProcesso(qint64 pid, qint64 desde) const
     bool doProcesso = false;
     bool contando = false;
     const auto fechaEntrada = [&] {
+        if (doProcesso && contando) {
+            if (const auto p = protocolo.match(entrada); p.hasMatch()) {
+                instrucoes << p.captured(1);
+                return;
+            }
+        }
         if (!doProcesso || !entrada.startsWith(QLatin1String("statement: ")))
             return;
         const QString texto = entrada.mid(11);
