@@ -212,7 +212,8 @@ private Q_SLOTS:
         QVERIFY2(pior[0].observacoes.contains(QStringLiteral("BRINCO da sequência 1")), qPrintable(pior[0].observacoes.join(u'|')));
     }
 
-    // A value holding a ZPL command character is noted on its label.
+    // A value holding a ZPL command character is noted on its label, and the engine's escaping
+    // keeps it data: the symbols read back carry it whole.
     void valorComCaractereZpl()
     {
         m_banco->executa(QStringLiteral("UPDATE vorta_pec.registro_abate SET numero_brinco = 'A^B~C' WHERE id_registro_abate = 3"));
@@ -223,8 +224,14 @@ private Q_SLOTS:
         const QList<EtiquetaVerificada> r = verifica(902, s);
         m_banco->executa(QStringLiteral("UPDATE vorta_pec.registro_abate SET numero_brinco = '1052300097000037' WHERE id_registro_abate = 3"));
         QCOMPARE(r.size(), 1);
-        QVERIFY2(r[0].observacoes.join(u'|').contains(QLatin1String("valor de BRINCO com caractere de comando ZPL")),
+        QVERIFY2(r[0].observacoes.join(u'|').contains(QLatin1String("valor de BRINCO com caractere de comando ZPL (^ ou ~), escapado")),
                  qPrintable(r[0].observacoes.join(u'|')));
+        // escaped as data, the value is what the symbols carry and breaks nothing on the label
+        QVERIFY2(r[0].falhas.isEmpty(), qPrintable(descreve(r)));
+        QCOMPARE(r[0].codigos.size(), 3);
+        QCOMPARE(r[0].codigos[1].dados, QByteArray("A^B~C"));
+        QCOMPARE(r[0].codigos[2].dados, QByteArray("0003-A^B~C"));
+        QVERIFY(r[0].codigos[1].confere && r[0].codigos[2].confere);
     }
 
     // The printer dialog's verdict on the last label loads the GRF packages linked to the layout

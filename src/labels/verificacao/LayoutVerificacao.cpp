@@ -78,10 +78,12 @@ QStringList ValoresComandoZpl(const QString &modelo, const QStringList &colunas,
 {
     QStringList notas;
     for (qsizetype i = 0; i < colunas.size(); ++i) {
+        if (ColunaZplCrua(colunas[i]))
+            continue;  // ZPL by design, inserted as it is
         const QString valor = TextoValorEtiqueta(valores.value(i));
         const bool usada = modelo.contains(QStringLiteral("<<") + colunas[i] + QStringLiteral(">>"));
         if (usada && (valor.contains(QLatin1Char('^')) || valor.contains(QLatin1Char('~'))))
-            notas << QStringLiteral("valor de %1 com caractere de comando ZPL (^ ou ~): \"%2\"").arg(colunas[i], valor.left(60));
+            notas << QStringLiteral("valor de %1 com caractere de comando ZPL (^ ou ~), escapado: \"%2\"").arg(colunas[i], valor.left(60));
     }
     return notas;
 }

@@ -51,5 +51,6 @@ struct EtiquetaPreenchida
 // as in the engine.
 QList<EtiquetaPreenchida> PreencheEtiquetasVerificacao(const LayoutVerificacao &layout, const SelecaoRegistros &selecao);
 
-// Notes for a row's values that hold a ZPL command character (^ or ~) and reach the template.
+// Notes for a row's values that hold a ZPL command character (^ or ~) and reach the template
+// (the engine escapes them; ZPL_ columns, raw ZPL by design, are left out).
 QStringList ValoresComandoZpl(const QString &modelo, const QStringList &colunas, const QVariantList &valores);
