@@ -65,9 +65,9 @@ suite() {
   else
     tar -C "$fonte" --exclude=./build --exclude=./.git -cf - . | tar -C "$clone" -xf -
   fi
-  # the outer run's cluster, build and spooler are not this one's
+  # the outer run's cluster, build and spooler are not this one's; the outer run has the ODBC pass
   (cd / && env -u PCR_BUILD_DIR -u PCR_PG_SOCK -u PCR_BUILD -u PCR_FONTE -u CUPS_SERVER \
-     PCR_PG_PORTA="$(porta_livre)" PCR_SANITIZADORES=0 \
+     PCR_PG_PORTA="$(porta_livre)" PCR_SANITIZADORES=0 PCR_ODBC=0 \
      bash "$clone/scripts/test.sh" -E '^tst_primeira_execucao$') \
     || { echo "FALHOU: scripts/test.sh num clone em pasta privada"; exit 1; }
   echo "ok (testes num clone em pasta privada)"
