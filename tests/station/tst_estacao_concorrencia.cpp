@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -54,6 +55,8 @@ void animal(TF_PontoControleRastreabilidade1 *e)
 
 void posta(QObject *alvo, QEvent *evento) { QCoreApplication::postEvent(alvo, evento); }
 
+// A mouse event made in another thread takes the application's pointing device; made there first,
+// the device would be a child of the application in the wrong thread, never freed.
 void clique(QWidget *w, QEvent::Type tipo)
 {
     const QPointF centro = QRectF(w->rect()).center();
@@ -89,6 +92,7 @@ private:
 void TstEstacaoConcorrencia::initTestCase()
 {
     QVERIFY(m_temporaria.isValid());
+    QPointingDevice::primaryPointingDevice(); // made here, in the application's thread (see clique)
     qputenv("TMPDIR", QFile::encodeName(m_temporaria.path())); // PORT.INI stays in the test's folder
     m_codigoBarras = std::make_unique<Pty>();
     m_rfid = std::make_unique<Pty>();
