@@ -20,8 +20,8 @@
 // that driver's.
 //
 // The cluster is the one the tests use (PCR_PG_SOCK, PCR_PG_PORTA). The database
-// pcr_bench_estacao is cloned from the template pcr_modelo and filled on the first run (a few
-// minutes); later runs reuse it, --recria builds it again. Each run first puts today's lot back
+// pcr_bench_estacao (or PCR_BENCH_BANCO) is cloned from the template pcr_modelo and filled on
+// the first run (a few minutes); later runs reuse it, --recria builds it again. Each run first puts today's lot back
 // as generated (its 1 000 registrations, dated today).
 #include "BancoBench.h"
 #include "database/Consulta.h"
@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -47,7 +48,15 @@
 
 namespace {
 
-const QString kBanco = QStringLiteral("pcr_bench_estacao");
+// Another name (PCR_BENCH_BANCO, letters, digits and _) lets several builds time their own copy
+// on one cluster.
+const QString kBanco = [] {
+    const QString nome = qEnvironmentVariable("PCR_BENCH_BANCO", QStringLiteral("pcr_bench_estacao"));
+    static const QRegularExpression valido(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!valido.match(nome).hasMatch())
+        qFatal("PCR_BENCH_BANCO inválido: %s", qPrintable(nome));
+    return nome;
+}();
 // Today's lot, its order, receipt, guide and documents.
 const int kLoteHoje = 90000000;
 const int kDocumentosHoje = 12000;
