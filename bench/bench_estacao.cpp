@@ -39,7 +39,14 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <cups/cups.h>
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <time.h>
 
 #include <algorithm>
 #include <functional>
@@ -165,6 +172,189 @@ private:
     [[noreturn]] static void falha(const QString &texto) { qFatal("caixa inesperada: %s", qPrintable(texto)); }
 };
 
+// Last round's medians on a quiet machine, and this round's targets (ms).
+struct Meta
+{
+    double anterior;
+    double meta;
+};
+const Meta kMetaLeitura{2.3, 1.5};
+const Meta kMetaF12{7.5, 4.0};
+const Meta kMetaInteiro{11.7, 6.0};
+const double kMetaSobreLibpq = 0.05;     // the library's cost per statement above libpq
+const double kMetaPintura = 1.0;         // client CPU painting one animal
+const double kMetaServidor = 2.0;        // planning + execution per animal
+const double kMetaEtiquetaSobrePiso = 2.0; // label point over badge point + spooler floor
+const double kMetaIntegracao = 2.0;      // integration point over badge point
+const double kMetaP99 = 3.0;             // p99 over median
+
+const char *confere(bool ok) { return ok ? "ok" : "FORA DA META"; }
+
+// The station's own libpq session (Qt's PostgreSQL driver), or none.
+PGconn *sessaoLibpq()
+{
+    const QVariant h = ConexaoGlobal().banco().driver()->handle();
+    const QByteArray tipo = h.typeName();
+    return (tipo == "PGconn*" || tipo == "pg_conn*") ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+}
+
+// SELECT 1 through plain libpq, the physical floor of one statement: on the station's own
+// session when its driver is libpq's, else on a session of its own to the same server.
+class PisoLibpq
+{
+public:
+    explicit PisoLibpq(const QString &banco)
+    {
+        m_propria = ConexaoGlobal().driverPostgres();
+        if (!m_propria) {
+            const QByteArray dsn = QStringLiteral("host=%1 port=%2 dbname=%3 user=postgres")
+                                       .arg(qEnvironmentVariable("PCR_PG_SOCK"), qEnvironmentVariable("PCR_PG_PORTA"), banco)
+                                       .toUtf8();
+            m_pg = PQconnectdb(dsn.constData());
+            m_dono = true;
+            if (PQstatus(m_pg) != CONNECTION_OK)
+                qFatal("libpq: %s", PQerrorMessage(m_pg));
+        }
+    }
+    ~PisoLibpq()
+    {
+        if (m_dono)
+            PQfinish(m_pg);
+    }
+    bool daEstacao() const { return m_propria; }
+    double mede()
+    {
+        // The station's session is looked up each time: a new one replaces it after a count.
+        PGconn *pg = m_propria ? sessaoLibpq() : m_pg;
+        if (!pg)
+            qFatal("libpq: a sessão da estação não está aberta");
+        QElapsedTimer t;
+        t.start();
+        PGresult *r = PQexec(pg, "SELECT 1 AS piso_bench");
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            qFatal("libpq: %s", PQerrorMessage(pg));
+        PQclear(r);
+        return ms;
+    }
+
+private:
+    PGconn *m_pg = nullptr;
+    bool m_propria = false;
+    bool m_dono = false;
+};
+
+// SELECT 1 through the ODBC driver on the station's own session (QODBC only): the floor of the
+// driver family.
+double idaOdbc()
+{
+    const QVariant h = ConexaoGlobal().banco().driver()->handle();
+    if (qstrcmp(h.typeName(), "void*") != 0)
+        return -1;
+    SQLHANDLE dbc = *static_cast<SQLHANDLE const *>(h.constData());
+    SQLHANDLE stmt = nullptr;
+    QElapsedTimer t;
+    t.start();
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+        return -1;
+    SQLCHAR texto[] = "SELECT 1 AS piso_bench";
+    if (SQL_SUCCEEDED(SQLExecDirect(stmt, texto, SQL_NTS)))
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return t.nsecsElapsed() / 1e6;
+}
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// pg_stat_statements of the station's statements in this database (the benchmark's own
+// round-trip probes and superuser sessions left out).
+struct Servidor
+{
+    struct Instrucao
+    {
+        double chamadas = 0, planos = 0, planejamento = 0, execucao = 0;
+        QString texto;
+    };
+    std::vector<Instrucao> instrucoes;
+    double planejamento = 0, execucao = 0;
+};
+
+void zeraEstatisticas()
+{
+    QSqlDatabase su = superusuario(QStringLiteral("estatisticas"), kBanco);
+    QSqlQuery q(su);
+    executa(q, QStringLiteral("SELECT pg_stat_statements_reset()"));
+}
+
+Servidor estatisticas()
+{
+    QSqlDatabase su = superusuario(QStringLiteral("estatisticas"), kBanco);
+    QSqlQuery q(su);
+    executa(q, QStringLiteral(
+                   "SELECT calls, plans, total_plan_time, total_exec_time, regexp_replace(query, '\\s+', ' ', 'g') "
+                   "  FROM pg_stat_statements s "
+                   " WHERE s.dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                   "   AND s.userid <> (SELECT oid FROM pg_roles WHERE rolname = 'postgres') "
+                   "   AND s.query NOT ILIKE '%um_bench%' AND s.query NOT ILIKE '%piso_bench%' "
+                   "   AND s.query NOT ILIKE '%pg_backend_pid%' "
+                   " ORDER BY total_plan_time + total_exec_time DESC"));
+    Servidor s;
+    while (q.next()) {
+        Servidor::Instrucao i{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                              q.value(4).toString()};
+        s.planejamento += i.planejamento;
+        s.execucao += i.execucao;
+        s.instrucoes.push_back(i);
+    }
+    return s;
+}
+
+void imprimeServidor(const Servidor &s, int animais)
+{
+    const double total = (s.planejamento + s.execucao) / animais;
+    std::printf("tempo do servidor por animal (pg_stat_statements, %d animais): %.3f ms = planejamento %.3f + execução %.3f"
+                "   meta <= %.1f ms  %s\n",
+                animais, total, s.planejamento / animais, s.execucao / animais, kMetaServidor, confere(total <= kMetaServidor));
+    std::printf("  %8s %8s %9s %9s  instrução\n", "por anim", "planos", "plan ms", "exec ms");
+    for (const Servidor::Instrucao &i : s.instrucoes) {
+        if (i.chamadas < animais / 10.0)
+            continue;
+        std::printf("  %8.2f %7.0f%% %9.3f %9.3f  %.90s\n", i.chamadas / animais, 100.0 * i.planos / std::max(1.0, i.chamadas),
+                    i.planejamento / i.chamadas, i.execucao / i.chamadas, qPrintable(i.texto));
+    }
+}
+
+// A bare libcups raw job of these bytes to the default destination: the spooler's own floor
+// for one label (the connection kept, the destination looked up once).
+std::vector<double> pisoSpooler(const QByteArray &bytes, int n)
+{
+    cupsSetServer(nullptr);
+    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!destino)
+        qFatal("spooler sem destino padrão: %s", cupsLastErrorString());
+    const QByteArray nome = destino->name;
+    cupsFreeDests(1, destino);
+    std::vector<double> tempos;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), "piso", 0, nullptr);
+        if (job <= 0 || cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, "piso", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE
+            || cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE
+            || cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            qFatal("trabalho do piso recusado: %s", cupsLastErrorString());
+        tempos.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents(); // the printer's listener takes the job, as between animals
+    }
+    return tempos;
+}
+
 struct Animal
 {
     double leitura = 0;  // ear tag read -> screen
@@ -284,11 +474,18 @@ double idaEVolta(Consulta &q)
     return t.nsecsElapsed() / 1e6;
 }
 
-void linha(const char *nome, const std::vector<double> &v, double instrucoes, double rtt)
+// A step's median, p90, p99 (and p99 over median), its statements, the floor (statements x the
+// libpq round trip), and its target beside last round's figure.
+void linha(const char *nome, const std::vector<double> &v, double instrucoes, double piso, const Meta *meta)
 {
-    const double mediana = percentil(v, 0.5);
-    std::printf("  %-24s mediana %7.3f ms  p90 %7.3f ms  p99 %7.3f ms  instruções %5.1f  razão %5.1f x\n", nome, mediana,
-                percentil(v, 0.9), percentil(v, 0.99), instrucoes, instrucoes > 0 ? mediana / (instrucoes * rtt) : 0.0);
+    const double mediana = percentil(v, 0.5), p99 = percentil(v, 0.99);
+    std::printf("  %-22s mediana %7.3f ms  p90 %7.3f  p99 %7.3f (%.1fx, meta <= %.0fx %s)  instruções %4.1f  piso %6.3f ms "
+                "(%4.1fx)",
+                nome, mediana, percentil(v, 0.9), p99, p99 / mediana, kMetaP99, confere(p99 <= kMetaP99 * mediana), instrucoes,
+                instrucoes * piso, instrucoes > 0 ? mediana / (instrucoes * piso) : 0.0);
+    if (meta)
+        std::printf("  meta <= %.1f ms %s (antes %.1f)", meta->meta, confere(mediana <= meta->meta), meta->anterior);
+    std::printf("\n");
 }
 
 // The statements per animal of each phase (ear tag, badge, F12), as the server logged them for
@@ -372,17 +569,21 @@ Tempos mede(TF_PontoControleRastreabilidade1 *e, int &k, int n, const std::funct
     return t;
 }
 
-// A pass with a label or the integration, against the pass without: its statements and time.
+// A pass with a label or the integration, against the pass without: its statements and time,
+// and its F12 against the limit the target sets for it.
 void comparaPasso(const char *nome, const PorAnimal &base, const PorAnimal &passo, const Tempos &semPasso,
-                  const Tempos &comPasso)
+                  const Tempos &comPasso, double folga, const char *descricaoLimite)
 {
     const double f12Sem = percentil(semPasso.f12, 0.5), f12Com = percentil(comPasso.f12, 0.5);
     std::printf("\n%s (%zu animais):\n", nome, comPasso.f12.size());
     std::printf("  instruções por animal: leitura %.1f, crachá %.1f, F12 %.1f (+ %.1f controle); total %.1f "
                 "(%+.1f sobre o ponto de crachá)\n",
                 passo.dados[0], passo.dados[1], passo.dados[2], passo.controle[2], passo.total(), passo.total() - base.total());
-    std::printf("  F12 -> próximo animal: mediana %.3f ms  p90 %.3f ms  (sem: %.3f ms; o passo acrescenta %.3f ms)\n", f12Com,
-                percentil(comPasso.f12, 0.9), f12Sem, f12Com - f12Sem);
+    std::printf("  F12 -> próximo animal: mediana %.3f ms  p90 %.3f ms  p99 %.3f ms  (ponto de crachá: %.3f ms; o passo "
+                "acrescenta %.3f ms)\n",
+                f12Com, percentil(comPasso.f12, 0.9), percentil(comPasso.f12, 0.99), f12Sem, f12Com - f12Sem);
+    std::printf("  meta: F12 <= ponto de crachá + %s = %.3f ms  %s\n", descricaoLimite, f12Sem + folga,
+                confere(f12Com <= f12Sem + folga));
     std::printf("  animal inteiro: mediana %.3f ms  p90 %.3f ms\n", percentil(comPasso.inteiros, 0.5),
                 percentil(comPasso.inteiros, 0.9));
 }
@@ -399,7 +600,7 @@ int main(int argc, char **argv)
     int animais = 1000;
     if (const qsizetype i = args.indexOf(QStringLiteral("--animais")); i >= 0 && i + 1 < args.size())
         animais = std::clamp(args.at(i + 1).toInt(), 100,
-                             kDocumentosHoje - kRegistradosHoje - 3 * (kAnimaisPorPasso + kContados + 2) - 10);
+                             kDocumentosHoje - kRegistradosHoje - 5 * (kAnimaisPorPasso + kContados + 2) - 10);
     if (const qsizetype i = args.indexOf(QStringLiteral("--driver")); i >= 0 && i + 1 < args.size())
         qputenv("PCR_DRIVER", args.at(i + 1).toUtf8());
     CriaListasMapeamento();
@@ -413,6 +614,12 @@ int main(int argc, char **argv)
         QSqlQuery q(su);
         for (const QString &passo : diaDeHoje())
             executa(q, passo);
+        // The server's time per statement, planning included, for the station's sessions.
+        executa(q, QStringLiteral("SHOW shared_preload_libraries"));
+        if (!q.next() || !q.value(0).toString().contains(QLatin1String("pg_stat_statements")))
+            qFatal("o cluster não carrega pg_stat_statements: reinicie-o com scripts/db.sh (stop, start)");
+        executa(q, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"));
+        executa(q, QStringLiteral("ALTER DATABASE %1 SET pg_stat_statements.track_planning = on").arg(kBanco));
     }
     CaixasDoBench caixas;
     Caixas::instala(&caixas);
@@ -438,36 +645,56 @@ int main(int argc, char **argv)
         qFatal("a escala não começou no lote do dia (%s)", qPrintable(e->RegistroAbate.idLoteAbate.toString()));
 
     Consulta umaIda(ConexaoGlobal());
-    umaIda.setSql(QStringLiteral("SELECT 1 UM FROM DUAL"));
+    umaIda.setSql(QStringLiteral("SELECT 1 UM_BENCH FROM DUAL"));
+
+    PisoLibpq libpq(kBanco);
+    const bool odbc = ConexaoGlobal().driverOdbc();
 
     int k = kRegistradosHoje + 1;
     const PorAnimal base = contaInstrucoes(e, k, kContados);
 
-    std::vector<double> leituras, f12s, inteiros, idas;
+    zeraEstatisticas();
+    std::vector<double> leituras, f12s, inteiros, idas, pisos, idasOdbc;
     for (int i = 0; i < animais; ++i, ++k) {
         const Animal a = animal(e, k);
         leituras.push_back(a.leitura);
         f12s.push_back(a.f12);
         inteiros.push_back(a.inteiro());
         idas.push_back(idaEVolta(umaIda));
+        pisos.push_back(libpq.mede());
+        if (odbc)
+            idasOdbc.push_back(idaOdbc());
         if ((i + 1) % 500 == 0) {
             std::printf("  %d animais\n", i + 1);
             std::fflush(stdout);
         }
     }
+    const Servidor servidor = estatisticas();
     const double memoriaFim = memoriaResidenteMb();
 
-    const double rtt = percentil(idas, 0.5);
+    const double piso = percentil(pisos, 0.5);
+    const double ida = percentil(idas, 0.5);
     std::printf("\ndriver %s\n", qPrintable(ConexaoGlobal().driver()));
     std::printf("%d animais; hoje %d lotes de %d cabeças na escala, %d já registrados; %d linhas na grade ao fim\n",
                 animais, kLotesHoje, kCabecasPorLote, kRegistradosHoje, e->Q_SequenciaGerada->rowCount());
-    std::printf("SELECT 1 (ida e volta): mediana %.3f ms  p90 %.3f ms\n", rtt, percentil(idas, 0.9));
+    std::printf("uma instrução (SELECT 1), entre animais:\n");
+    std::printf("  libpq (PQexec) %s: mediana %.3f ms  p90 %.3f ms  <- o piso de cada instrução\n",
+                libpq.daEstacao() ? "na sessão da estação" : "numa sessão própria ao mesmo servidor", piso,
+                percentil(pisos, 0.9));
+    if (odbc)
+        std::printf("  driver ODBC (SQLExecDirect) na sessão da estação: mediana %.3f ms  p90 %.3f ms\n",
+                    percentil(idasOdbc, 0.5), percentil(idasOdbc, 0.9));
+    std::printf("  pela biblioteca (Consulta, preparada): mediana %.3f ms  p90 %.3f ms\n", ida, percentil(idas, 0.9));
+    std::printf("  custo da biblioteca por instrução acima da libpq: %.3f ms   meta <= %.2f ms  %s\n", ida - piso,
+                kMetaSobreLibpq, confere(ida - piso <= kMetaSobreLibpq));
     std::printf("instruções por animal contadas pelo servidor (%d animais): leitura %.1f, crachá %.1f, F12 %.1f "
                 "(+ %.1f BEGIN/COMMIT/PREPARE); total %.1f\n",
                 kContados, base.dados[0], base.dados[1], base.dados[2], base.controle[2], base.total());
-    linha("leitura -> tela", leituras, base.dados[0], rtt);
-    linha("F12 -> próximo animal", f12s, base.dados[2] + base.controle[2], rtt);
-    linha("animal inteiro", inteiros, base.total(), rtt);
+    std::printf("cada passo; piso = instruções x SELECT 1 da libpq:\n");
+    linha("leitura -> tela", leituras, base.dados[0], piso, &kMetaLeitura);
+    linha("F12 -> próximo animal", f12s, base.dados[2] + base.controle[2], piso, &kMetaF12);
+    linha("animal inteiro", inteiros, base.total(), piso, &kMetaInteiro);
+    imprimeServidor(servidor, animais);
     // The whole animal, and apart its two halves: what grows with the day shows in one of them.
     for (const auto &[nome, tempos] : {std::pair{"animal inteiro", &inteiros}, std::pair{"leitura -> tela", &leituras},
                                        std::pair{"F12 -> próximo", &f12s}}) {
@@ -481,8 +708,35 @@ int main(int argc, char **argv)
                 msPartida, memoriaAntes, memoriaPartida, memoriaFim);
     std::fflush(stdout);
 
-    // The same point without the label and the integration, just before them, as their reference.
-    const Tempos semPasso = mede(e, k, kAnimaisPorPasso);
+    // The client's CPU per animal: as it runs, with the window's painting off, and without the
+    // grid of the day's sequences (its statement and its painting). The first pass is also the
+    // reference of the label and integration points below.
+    const auto cpuPorAnimal = [&](Tempos *tempos) {
+        const double antes = cpuMs();
+        Tempos t = mede(e, k, kAnimaisPorPasso);
+        const double porAnimal = (cpuMs() - antes) / kAnimaisPorPasso;
+        if (tempos)
+            *tempos = std::move(t);
+        return porAnimal;
+    };
+    Tempos semPasso;
+    const double cpuCom = cpuPorAnimal(&semPasso);
+    e->setUpdatesEnabled(false);
+    const double cpuSemPintura = cpuPorAnimal(nullptr);
+    e->setUpdatesEnabled(true);
+    naTela();
+    const QVariant quadro = e->Parametros.exibi_quadro_sequencia_gerada;
+    e->Parametros.exibi_quadro_sequencia_gerada = 0;
+    e->ExibeQuadroSequencias();
+    const double cpuSemGrade = cpuPorAnimal(nullptr);
+    e->Parametros.exibi_quadro_sequencia_gerada = quadro;
+    e->ExibeQuadroSequencias();
+    naTela();
+    std::printf("\nCPU do cliente por animal (%d animais cada): %.3f ms; sem pintura %.3f ms; sem a grade %.3f ms\n",
+                kAnimaisPorPasso, cpuCom, cpuSemPintura, cpuSemGrade);
+    std::printf("  pintura: %.3f ms por animal   meta <= %.1f ms  %s; a grade (consulta e pintura): %.3f ms\n",
+                cpuCom - cpuSemPintura, kMetaPintura, confere(cpuCom - cpuSemPintura <= kMetaPintura), cpuCom - cpuSemGrade);
+    std::fflush(stdout);
 
     // A label point: the demo's ZPL layout 1 to a private spooler on this machine, whose
     // listener takes the jobs between animals.
@@ -495,7 +749,14 @@ int main(int argc, char **argv)
         const PorAnimal etiqueta = contaInstrucoes(e, k, kContados);
         const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [] { QCoreApplication::processEvents(); });
         const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2);
-        comparaPasso("ponto de etiqueta (ZPL no spooler privado)", base, etiqueta, semPasso, comEtiqueta);
+        const std::vector<double> pisoCups = cups.trabalhos().isEmpty()
+                                                 ? std::vector<double>{}
+                                                 : pisoSpooler(cups.trabalhos().constLast(), kAnimaisPorPasso);
+        const double pisoEtiqueta = percentil(pisoCups, 0.5);
+        comparaPasso("ponto de etiqueta (ZPL no spooler privado)", base, etiqueta, semPasso, comEtiqueta,
+                     pisoEtiqueta + kMetaEtiquetaSobrePiso, "piso do spooler + 2 ms");
+        std::printf("  piso do spooler (trabalho raw da libcups com os mesmos bytes, %zu vezes): mediana %.3f ms  p90 %.3f ms\n",
+                    pisoCups.size(), pisoEtiqueta, percentil(pisoCups, 0.9));
         std::printf("  etiquetas recebidas pela impressora: %lld%s\n", qlonglong(cups.trabalhos().size()),
                     recebidas ? "" : " (faltaram)");
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
@@ -510,7 +771,8 @@ int main(int argc, char **argv)
         } else {
             const PorAnimal comIntegracao = contaInstrucoes(e, k, kContados);
             const Tempos tempos = mede(e, k, kAnimaisPorPasso);
-            comparaPasso("integração EcoTrace ligada (serviço substituto em loopback)", base, comIntegracao, semPasso, tempos);
+            comparaPasso("integração EcoTrace ligada (serviço substituto em loopback)", base, comIntegracao, semPasso, tempos,
+                         kMetaIntegracao, "2 ms");
         }
         novaSessao(e);
     }

@@ -74,7 +74,7 @@ HBA
 if ! como "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
   # pg_ctl hands -o to a shell: the socket folder is quoted for it (a clone may sit in a path with spaces)
   como "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o \
-    "-p $porta -k $(printf '%q' "$dir/sock") -c unix_socket_permissions=0700 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c timezone=$fuso" start >/dev/null
+    "-p $porta -k $(printf '%q' "$dir/sock") -c unix_socket_permissions=0700 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c shared_preload_libraries=pg_stat_statements -c timezone=$fuso" start >/dev/null
 else
   como "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
 fi

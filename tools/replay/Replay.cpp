@@ -1285,6 +1285,8 @@ void confere(const Cenario &cenario, const RegistroDia &dia, QSqlDatabase db, co
         if (!c.aposRegistro.isEmpty())
             r.avisosAposRegistro << QStringLiteral("estação %1, lote %2, %3: registrado, e a tela mostrou: %4")
                                         .arg(l.estacao + 1).arg(l.numero).arg(animal.brinco, c.aposRegistro);
+        for (const Tentativa &t : c.falhas)
+            r.disputasSequencia += t.motivo.contains(QStringLiteral("sequência de abate em uso"));
         if (!c.falhas.isEmpty()) {
             ++r.repeticoes;
             QStringList motivos;
@@ -1376,9 +1378,15 @@ QString Resultado::tabela() const
     t += QStringLiteral("animais lidos de novo  %1\n").arg(repeticoes);
     t += QStringLiteral("F12 pela tecla         %1\n").arg(porTecla);
     t += QStringLiteral("divergências           %1\n").arg(divergencias);
-    t += QStringLiteral("duração                %1 s (%2 cabeças/h)\n")
+    // Last round's four workstations, as fast as they could, on a quiet machine.
+    constexpr double kCabecasHoraAnterior = 70000;
+    t += QStringLiteral("duração                %1 s (%2 cabeças/h; rodada anterior %3)\n")
              .arg(segundos, 0, 'f', 1)
-             .arg(segundos > 0 ? registros * 3600.0 / segundos : 0.0, 0, 'f', 0);
+             .arg(segundos > 0 ? registros * 3600.0 / segundos : 0.0, 0, 'f', 0)
+             .arg(kCabecasHoraAnterior, 0, 'f', 0);
+    t += QStringLiteral("disputas de sequência  %1 (%2 por 1.000 animais)\n")
+             .arg(disputasSequencia)
+             .arg(animais > 0 ? disputasSequencia * 1000.0 / animais : 0.0, 0, 'f', 1);
     t += QStringLiteral("latência por animal (do primeiro byte à linha gravada), ms:\n");
     t += QStringLiteral("  estação  animais     p50     p90     p99  máximo  1º décimo  último décimo\n");
     for (int e = 0; e < latencias.size(); ++e) {

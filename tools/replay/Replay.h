@@ -45,6 +45,7 @@ struct Resultado
     int falhasInjetadas = 0;
     int falhasSobrevividas = 0;
     int repeticoes = 0;         // animals an operator had to read again
+    int disputasSequencia = 0;  // attempts refused because another workstation took the sequence
     int divergencias = 0;
     QStringList detalhes;       // one line per mismatch or fault not survived
     QStringList repetidos;      // one line per animal read again: what the station showed
