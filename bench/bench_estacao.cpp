@@ -687,6 +687,8 @@ int main(int argc, char **argv)
     std::printf("  pela biblioteca (Consulta, preparada): mediana %.3f ms  p90 %.3f ms\n", ida, percentil(idas, 0.9));
     std::printf("  custo da biblioteca por instrução acima da libpq: %.3f ms   meta <= %.2f ms  %s\n", ida - piso,
                 kMetaSobreLibpq, confere(ida - piso <= kMetaSobreLibpq));
+    if (odbc)
+        std::printf("  custo da biblioteca por instrução acima do driver ODBC: %.3f ms\n", ida - percentil(idasOdbc, 0.5));
     std::printf("instruções por animal contadas pelo servidor (%d animais): leitura %.1f, crachá %.1f, F12 %.1f "
                 "(+ %.1f BEGIN/COMMIT/PREPARE); total %.1f\n",
                 kContados, base.dados[0], base.dados[1], base.dados[2], base.controle[2], base.total());
@@ -749,6 +751,7 @@ int main(int argc, char **argv)
         const PorAnimal etiqueta = contaInstrucoes(e, k, kContados);
         const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [] { QCoreApplication::processEvents(); });
         const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2);
+        const qsizetype etiquetasRecebidas = cups.trabalhos().size();
         const std::vector<double> pisoCups = cups.trabalhos().isEmpty()
                                                  ? std::vector<double>{}
                                                  : pisoSpooler(cups.trabalhos().constLast(), kAnimaisPorPasso);
@@ -757,7 +760,7 @@ int main(int argc, char **argv)
                      pisoEtiqueta + kMetaEtiquetaSobrePiso, "piso do spooler + 2 ms");
         std::printf("  piso do spooler (trabalho raw da libcups com os mesmos bytes, %zu vezes): mediana %.3f ms  p90 %.3f ms\n",
                     pisoCups.size(), pisoEtiqueta, percentil(pisoCups, 0.9));
-        std::printf("  etiquetas recebidas pela impressora: %lld%s\n", qlonglong(cups.trabalhos().size()),
+        std::printf("  etiquetas recebidas pela impressora: %lld%s\n", qlonglong(etiquetasRecebidas),
                     recebidas ? "" : " (faltaram)");
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
         e->Parametros.idLayoutEtqIdentificaAbate = QVariant();
