@@ -422,10 +422,14 @@ Contagem contaInstrucoes(const QString &arquivo, qint64 de, qint64 ate, qint64 p
     return c;
 }
 
-// A step ends when the screen shows it: what the step changed and left to be painted is painted
-// as the event loop would do at once on its return, before the next reading comes (without it
-// the grid's new row was painted inside the next animal's reading).
-void naTela() { QCoreApplication::sendPostedEvents(); }
+// A step ends when the screen shows it: the event loop, on the step's return, paints what the
+// step left to be painted and runs what it left for later (the grid's deferred layout is a timer,
+// which posted events alone never run), before the next reading comes.
+void naTela()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 // One animal as the reader delivers it; marca(fase) runs untimed before the ear tag (0), the
 // badge (1), F12 (2) and after the next animal is on screen (3). At a label point (method "E")
