@@ -171,8 +171,9 @@ QString Conexao::textoOdbc() const
                << QStringLiteral("UseServerSidePrepare=1") << QStringLiteral("Protocol=7.4-0")
                << QStringLiteral("NumericAs=8") << QStringLiteral("BoolsAsChar=0")
                << QStringLiteral("CommLog=0") << QStringLiteral("Debug=0")
-               // Bounded waits, set by the server for the whole session before the first statement.
-               << QStringLiteral("pqopt={connect_timeout=10 options='-c lock_timeout=%1s -c statement_timeout=%2s'}")
+               // Bounded waits, set by the server for the whole session before the first statement;
+               // prepared statements planned once (see Conexao::abre).
+               << QStringLiteral("pqopt={connect_timeout=10 options='-c lock_timeout=%1s -c statement_timeout=%2s -c plan_cache_mode=force_generic_plan'}")
                       .arg(m_esperaBloqueio)
                       .arg(m_limiteComando);
     } else {
@@ -199,7 +200,11 @@ void Conexao::abre()
         db.setPort(e.porta);
         db.setDatabaseName(e.banco);
         // Bounded waits, set by the server for the whole session before the first statement.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c lock_timeout=%1s -c statement_timeout=%2s'")
+        // A prepared statement is planned once, for every value: the station's statements are
+        // written so that plan is as good as one made for the values (an index the parameters
+        // lead into), and the server would otherwise plan again at every call any statement
+        // whose plan for unknown values it estimates dearer.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c lock_timeout=%1s -c statement_timeout=%2s -c plan_cache_mode=force_generic_plan'")
                                  .arg(m_esperaBloqueio)
                                  .arg(m_limiteComando));
         db.setUserName(m_usuario);

@@ -719,6 +719,11 @@ void TstConexao::mesmoTextoPreparadoUmaVezPorSessao()
     }
     const QStringList textos = preparadas(c, QStringLiteral("marca_unica"));
     QCOMPARE(textos.size(), 2);
+    // and planned once, for every value, whichever driver carries the session's options
+    Consulta modo(c);
+    modo.setSql(QStringLiteral("SELECT CURRENT_SETTING('plan_cache_mode') M FROM DUAL"));
+    modo.abre();
+    QCOMPARE(modo.campo(QStringLiteral("M")).toString(), QStringLiteral("force_generic_plan"));
     for (const QString &t : textos) {
         QVERIFY2(t.contains(QLatin1String("$1")) && t.contains(QLatin1String("$2")), qPrintable(t));
         QVERIFY2(!t.contains(QLatin1String("abc")), qPrintable(t));

@@ -742,6 +742,9 @@ void TstLotes::diaGrandeLeiturasLimitadas_data()
             << InstrucoesIdentificacao::Q_VerificaCracha() << 1 << idRegistro << 1 << 1 << generico;
         QTest::addRow("crachá do fim do dia, %s", plano)
             << InstrucoesIdentificacao::Q_VerificaCracha() << 1 << idRegistro << 4040 << 1 << generico;
+        // the grid's refresh: the registrations above an id near the day's end, through the key
+        QTest::addRow("grade, registros novos, %s", plano)
+            << Q_SequenciaGeradaNovas() << 2 << idRegistro << 4040 << 25 << generico;
     }
 }
 
@@ -770,6 +773,10 @@ void TstLotes::diaGrandeLeiturasLimitadas()
         {QStringLiteral("EMPRESA_SEQUENCIA"), QString::number(empresa)},
         {QStringLiteral("CODIGO_EMPRESA"), QString::number(empresa)},
         {QStringLiteral("BRINCO"), cracha},
+        {QStringLiteral("A_PARTIR_DE"), m_banco->valor(QStringLiteral("SELECT max(id_registro_abate) - 20 FROM "
+                                                                      "vorta_pec.registro_abate WHERE data_abate = %1")
+                                                           .arg(sqlData(dia))).toString()},
+        {QStringLiteral("TAMBEM"), QStringLiteral("-1")},
     };
     // Prepared as the connection layer prepares it (parameters untyped, values sent with the
     // EXECUTE), run six times: the server plans the first five for their values, then weighs its
