@@ -141,6 +141,8 @@ QString Q_PesquisaLote()
 // that index's statistics, so the plan it prepares once (and keeps after five runs) reaches the
 // orders through their key; a range given by parameters is estimated at a fixed share of every
 // lot, and that plan hashes all of the company's orders instead.
+// The lots' rows are kept apart (OFFSET 0 ROWS) so that each lot's heads are summed once: the
+// server would otherwise sum them for the running total and again for the column.
 QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
 {
     return QStringLiteral(R"(SELECT X.ID_ORDEM_COMPRA_GADO,
@@ -197,7 +199,8 @@ QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
                           FROM VORTA_PEC.LOTE_ABATE L
                           JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
                          WHERE TRUNC(L.DATA) = :DATA_ABATE
-                           AND O.CODIGO_EMPRESA = :EMPRESA) Q) W) X
+                           AND O.CODIGO_EMPRESA = :EMPRESA
+                        OFFSET 0 ROWS) Q) W) X
   LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = X.ID_DESTINO_ABATE
  WHERE X.ACHOU = 1
  ORDER BY X.SEQUENCIA_LOTE, X.NUMERO_LOTE, X.ID_LOTE_ABATE)");
@@ -278,8 +281,8 @@ QString Q_Gta()
                                            WHERE LC.ID_LOTE_ABATE = :ID_LOTE_ABATE)) G)");
 }
 
-// The windows of the lots whose purchase order is dated on the slaughter date; the lot's own
-// highest sequence is taken over every date.
+// The windows of the lots whose purchase order is dated on the slaughter date (each lot's heads
+// summed once, as in the schedule); the lot's own highest sequence is taken over every date.
 QString Q_SeqLote()
 {
     return QStringLiteral(R"(SELECT X.ID_LOTE_ABATE,
@@ -301,7 +304,8 @@ QString Q_SeqLote()
                           FROM VORTA_PEC.ORDEM_COMPRA_GADO O
                           JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
                          WHERE O.DATA_ABATE >= :DATA AND O.DATA_ABATE < :DATA_FIM
-                           AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA) Q) W) X
+                           AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                        OFFSET 0 ROWS) Q) W) X
  WHERE X.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
 }
 
