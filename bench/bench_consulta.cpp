@@ -99,20 +99,36 @@ void compara(const Caso &caso, int vezes, PGconn *pg)
             PQgetvalue(r, 0, c);
         PQclear(r);
     };
+    // The same through SQL's EXECUTE with the values in its text, as Qt's PostgreSQL driver runs
+    // a prepared statement: what the server adds for that way, apart from the library's own cost.
+    QStringList literais;
+    for (int n = 0; n < nomes.size(); ++n)
+        literais << QString::fromUtf8(valor);
+    const QByteArray textoExecute = "EXECUTE " + nome + " (" + literais.join(u',').toUtf8() + ")";
+    const auto execute = [&](int) {
+        PGresult *r = PQexec(pg, textoExecute.constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1)
+            qFatal("libpq: %s", PQerrorMessage(pg));
+        PQclear(r);
+    };
     for (int i = 0; i < 20; ++i) {
         consulta(i);
         libpq(i);
+        execute(i);
     }
     // Interleaved rounds, so a change of load touches both paths alike.
-    std::vector<double> c, l;
+    std::vector<double> c, l, e;
     for (int rodada = 0; rodada < 5; ++rodada) {
         c.push_back(medianaMicros(vezes / 5, consulta));
         l.push_back(medianaMicros(vezes / 5, libpq));
+        e.push_back(medianaMicros(vezes / 5, execute));
     }
     std::sort(c.begin(), c.end());
     std::sort(l.begin(), l.end());
-    std::printf("%-10s Consulta %8.1f us  libpq %8.1f us  Consulta over libpq %8.1f us (target <= 50)\n", caso.nome,
-                c[2], l[2], c[2] - l[2]);
+    std::sort(e.begin(), e.end());
+    std::printf("%-10s Consulta %8.1f us  libpq %8.1f us  libpq EXECUTE %8.1f us  Consulta over libpq %8.1f us "
+                "(target <= 50)\n",
+                caso.nome, c[2], l[2], e[2], c[2] - l[2]);
 }
 
 } // namespace
