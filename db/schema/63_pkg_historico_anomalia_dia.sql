@@ -66,7 +66,9 @@ BEGIN
                  FROM vorta_pec.lote_abate_curral lc
                  JOIN vorta_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = lc.id_item_recebimento_gado
                 WHERE lc.id_lote_abate = p_id_lote_abate)
-      UNION
+      -- Duplicates change neither test below; without them sorted away, each test reads only
+      -- as far as it needs.
+      UNION ALL
       SELECT g.id_gta, g.desclassificado
         FROM vorta_pec.gta g
        WHERE g.id_lote_abate = p_id_lote_abate)

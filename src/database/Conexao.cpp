@@ -171,8 +171,9 @@ QString Conexao::textoOdbc() const
                << QStringLiteral("UseServerSidePrepare=1") << QStringLiteral("Protocol=7.4-0")
                << QStringLiteral("NumericAs=8") << QStringLiteral("BoolsAsChar=0")
                << QStringLiteral("CommLog=0") << QStringLiteral("Debug=0")
-               // Bounded waits, set by the server for the whole session before the first statement.
-               << QStringLiteral("pqopt={connect_timeout=10 options='-c lock_timeout=%1s -c statement_timeout=%2s'}")
+               // Bounded waits, set by the server for the whole session before the first statement;
+               // prepared statements planned once (see Conexao::abre).
+               << QStringLiteral("pqopt={connect_timeout=10 options='-c lock_timeout=%1s -c statement_timeout=%2s -c plan_cache_mode=force_generic_plan'}")
                       .arg(m_esperaBloqueio)
                       .arg(m_limiteComando);
     } else {
@@ -199,7 +200,11 @@ void Conexao::abre()
         db.setPort(e.porta);
         db.setDatabaseName(e.banco);
         // Bounded waits, set by the server for the whole session before the first statement.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c lock_timeout=%1s -c statement_timeout=%2s'")
+        // A prepared statement is planned once, for every value: the station's statements are
+        // written so that plan is as good as one made for the values (an index the parameters
+        // lead into), and the server would otherwise plan again at every call any statement
+        // whose plan for unknown values it estimates dearer.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c lock_timeout=%1s -c statement_timeout=%2s -c plan_cache_mode=force_generic_plan'")
                                  .arg(m_esperaBloqueio)
                                  .arg(m_limiteComando));
         db.setUserName(m_usuario);
@@ -222,7 +227,10 @@ void Conexao::abre()
     }
     if (driverOdbc())
         db.setDatabaseName(QString());
-    m_bancoPostgres = driverPostgres() || db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    const bool postgres = driverPostgres() || db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    if (postgres != m_bancoPostgres)
+        m_formas.clear();
+    m_bancoPostgres = postgres;
     m_preparadas->novaSessao();
     if (m_aposConectar) {
         try {
@@ -289,15 +297,35 @@ QString Conexao::adapta(const QString &sqlOracle) const
     return ehPostgres() ? adaptaParaPostgres(sqlOracle) : sqlOracle;
 }
 
-std::unique_ptr<QSqlQuery> PreparadasDaSessao::retira(const QString &texto)
+FormaSql Conexao::forma(const QString &sqlOracle)
+{
+    const auto it = m_formas.constFind(sqlOracle);
+    if (it != m_formas.cend())
+        return *it;
+    // PostgreSQL prepares only statements that read or write rows.
+    static const QRegularExpression linhas(
+        QStringLiteral("^[\\s(]*(SELECT|INSERT|UPDATE|DELETE|WITH|VALUES|MERGE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    FormaSql f;
+    f.adaptado = adapta(sqlOracle);
+    f.preparavel = !ehPostgres() || linhas.match(f.adaptado).hasMatch();
+    f.posicional = posicionaParametros(f.adaptado, &f.nomes);
+    // The program's own few texts; bounded all the same, for one that builds texts as it goes.
+    constexpr int kMaximo = 1000;
+    if (m_formas.size() >= kMaximo)
+        m_formas.clear();
+    m_formas.insert(sqlOracle, f);
+    return f;
+}
+
+std::unique_ptr<Preparada> PreparadasDaSessao::retira(const QString &texto)
 {
     const auto it = m_livres.find(texto);
     if (it == m_livres.end())
         return nullptr;
-    std::unique_ptr<QSqlQuery> query(*it);
+    std::unique_ptr<Preparada> preparada(*it);
     m_livres.erase(it);
-    m_emprestadas.insert(query.get());
-    return query;
+    m_emprestadas.insert(preparada->query.get());
+    return preparada;
 }
 
 void PreparadasDaSessao::novaSessao()
@@ -307,9 +335,9 @@ void PreparadasDaSessao::novaSessao()
     m_aberta = true;
 }
 
-void PreparadasDaSessao::devolve(const QString &texto, std::unique_ptr<QSqlQuery> query, quint64 geracao)
+void PreparadasDaSessao::devolve(const QString &texto, std::unique_ptr<Preparada> preparada, quint64 geracao)
 {
-    m_emprestadas.remove(query.get());
+    m_emprestadas.remove(preparada->query.get());
     // Nothing prepared (a statement run as it is), or prepared on another session: dropped.
     if (texto.isEmpty() || !m_aberta || geracao != m_geracao)
         return;
@@ -320,7 +348,7 @@ void PreparadasDaSessao::devolve(const QString &texto, std::unique_ptr<QSqlQuery
         delete *velho;
         m_livres.erase(velho);
     }
-    m_livres.insert(texto, query.release());
+    m_livres.insert(texto, preparada.release());
 }
 
 void PreparadasDaSessao::descarta()

@@ -2,6 +2,10 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -9,7 +13,31 @@
 #include <memory>
 
 class Consulta;
-class QSqlQuery;
+
+// A statement's server-side preparation and what its execution always gives back: the columns
+// (the same for every run of a prepared statement) and, by the name the program asks for, where
+// each one is. Worked out at its first run, so later runs read no description of the result.
+struct Preparada
+{
+    std::unique_ptr<QSqlQuery> query;
+    // The parameters in the order of the statement's markers.
+    QStringList nomes;
+    bool colunasLidas = false;
+    QSqlRecord colunas;
+    QList<QSqlField> campos;
+    QHash<QString, int> indices;
+};
+
+// A statement text as the connection's database takes it, worked out once per text.
+struct FormaSql
+{
+    QString adaptado;
+    // PostgreSQL prepares only statements that read or write rows; the others (SAVEPOINT, SET,
+    // ...) run as they are, and take no parameters.
+    bool preparavel = true;
+    QString posicional;
+    QStringList nomes;
+};
 
 // Prepared statements kept by their text for a connection's session, so a statement is parsed
 // and planned once per session however many Consulta objects run it. A Consulta takes one (none
@@ -21,11 +49,11 @@ class PreparadasDaSessao
 public:
     ~PreparadasDaSessao() { descarta(); }
     quint64 geracao() const { return m_geracao; }
-    std::unique_ptr<QSqlQuery> retira(const QString &texto);
+    std::unique_ptr<Preparada> retira(const QString &texto);
     void empresta(QSqlQuery *query) { m_emprestadas.insert(query); }
     void esquece(QSqlQuery *query) { m_emprestadas.remove(query); }
     // A statement prepared on another session is dropped.
-    void devolve(const QString &texto, std::unique_ptr<QSqlQuery> query, quint64 geracao);
+    void devolve(const QString &texto, std::unique_ptr<Preparada> preparada, quint64 geracao);
 
 private:
     friend class Conexao;
@@ -38,7 +66,7 @@ private:
 
     quint64 m_geracao = 0;
     bool m_aberta = false;
-    QMultiHash<QString, QSqlQuery *> m_livres;
+    QMultiHash<QString, Preparada *> m_livres;
     QSet<QSqlQuery *> m_emprestadas;
 };
 
@@ -120,6 +148,8 @@ public:
     QString nome() const { return m_nome; }
     // The statement as this connection's database takes it.
     QString adapta(const QString &sqlOracle) const;
+    // The same, with its positional form, kept per text while the database stays the same.
+    FormaSql forma(const QString &sqlOracle);
     QSqlDatabase banco() const;
     // Changes on every successful open: what a statement prepared on an earlier session is
     // gone with it.
@@ -147,4 +177,5 @@ private:
     int m_limiteComando = 0;
     std::optional<double> m_empresaDefinida;
     std::shared_ptr<PreparadasDaSessao> m_preparadas;
+    QHash<QString, FormaSql> m_formas;
 };

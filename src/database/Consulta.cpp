@@ -19,15 +19,6 @@
 namespace {
 QVariant nulo(QMetaType tipo) { return QVariant(tipo); }
 
-// PostgreSQL prepares only statements that read or write rows; the others (SAVEPOINT, SET, ...)
-// run as they are, and take no parameters.
-bool preparavel(const QString &sql)
-{
-    static const QRegularExpression inicio(QStringLiteral("^[\\s(]*(SELECT|INSERT|UPDATE|DELETE|WITH|VALUES|MERGE)\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return inicio.match(sql).hasMatch();
-}
-
 QVariant converte(const QVariant &valor, TipoParametro tipo)
 {
     switch (tipo) {
@@ -55,6 +46,7 @@ void Consulta::setSql(const QString &texto)
 {
     fecha();
     m_linhas = QStringList{texto};
+    m_texto = texto;
     m_valores.clear();
     m_sigilosos.clear();
 }
@@ -63,6 +55,7 @@ void Consulta::adicionaLinha(const QString &linha)
 {
     fecha();
     m_linhas << linha;
+    m_texto = m_linhas.join(u'\n');
 }
 
 void Consulta::parametro(const QString &nome, const QVariant &valor, TipoParametro tipo)
@@ -120,12 +113,22 @@ QVariant Consulta::valor(const QString &nome) const
 
 void Consulta::soltaPreparada()
 {
-    if (!m_query)
+    if (!m_preparada)
         return;
-    m_query->finish();
-    m_preparadas->devolve(m_preparado, std::move(m_query), m_geracao);
+    m_preparada->query->finish();
+    m_preparadas->devolve(m_preparado, std::move(m_preparada), m_geracao);
     m_preparado.clear();
-    m_nomesPreparados.clear();
+}
+
+void Consulta::novaQuery()
+{
+    soltaPreparada();
+    m_geracao = m_conexao.geracao();
+    m_preparada = std::make_unique<Preparada>();
+    m_preparada->query = std::make_unique<QSqlQuery>(m_conexao.banco());
+    m_preparadas->empresta(m_preparada->query.get());
+    m_preparada->query->setForwardOnly(true);
+    m_preparada->query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
 }
 
 QStringList Consulta::nomesParametros() const { return ::nomesParametros(sql()); }
@@ -166,18 +169,19 @@ void Consulta::prepara()
 
 ErroBanco Consulta::erroDoComando()
 {
-    const QString estado = m_conexao.estadoDoErro(m_query.get());
+    QSqlQuery *query = m_preparada->query.get();
+    const QString estado = m_conexao.estadoDoErro(query);
     if (sessaoEncerradaPeloErro(estado)) {
         m_sessaoEncerrada = true;
         m_conexao.marcaSessaoPerdida();
     }
-    const QString texto = textoErroBanco(m_query->lastError(), estado);
+    const QString texto = textoErroBanco(query->lastError(), estado);
     if (!m_conexao.emTransacao())
         return ErroBanco(texto);
     // Inside a transaction the error that made it fail is kept; a later statement that PostgreSQL
     // refuses only because of it (25P02) reports that one.
     const bool abortada = estado == QLatin1String("25P02")
-                          || m_query->lastError().databaseText().contains(QLatin1String("current transaction is aborted"));
+                          || query->lastError().databaseText().contains(QLatin1String("current transaction is aborted"));
     if (abortada && !m_conexao.erroDaTransacao().isEmpty())
         return ErroBanco(m_conexao.erroDaTransacao());
     if (!abortada)
@@ -190,52 +194,42 @@ void Consulta::preparaUmaVez()
     fecha();
     m_conexao.garanteAberta();
     m_comandoEnviado = true;
-    const QString adaptado = m_conexao.adapta(sql());
+    const FormaSql forma = m_conexao.forma(m_texto);
     if (m_conexao.driverPostgres() && !m_sigilosos.isEmpty()) {
-        executaSigiloso(adaptado);
+        executaSigiloso(forma.adaptado);
         return;
     }
-    if (m_conexao.ehPostgres() && !preparavel(adaptado)) {
-        QStringList nomes;
-        posicionaParametros(adaptado, &nomes);
-        if (!nomes.isEmpty())
-            throw ErroBanco(QStringLiteral("Comando que o banco não prepara não aceita parâmetros: ") + adaptado.left(80));
-        soltaPreparada();
-        m_geracao = m_conexao.geracao();
-        m_query = std::make_unique<QSqlQuery>(m_conexao.banco());
-        m_preparadas->empresta(m_query.get());
-        m_query->setForwardOnly(true);
-        m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
-        if (!m_query->exec(adaptado))
+    if (!forma.preparavel) {
+        if (!forma.nomes.isEmpty())
+            throw ErroBanco(QStringLiteral("Comando que o banco não prepara não aceita parâmetros: ") + forma.adaptado.left(80));
+        novaQuery();
+        if (!m_preparada->query->exec(forma.adaptado))
             throw erroDoComando();
-        m_afetadas = m_query->numRowsAffected();
+        m_afetadas = m_preparada->query->numRowsAffected();
         return;
     }
-    if (!m_query || m_preparado != adaptado || m_geracao != m_conexao.geracao()) {
+    if (!m_preparada || m_preparado != m_texto || m_geracao != m_conexao.geracao()) {
         soltaPreparada();
         m_geracao = m_conexao.geracao();
-        m_query = m_preparadas->retira(adaptado);
-        const QString posicional = posicionaParametros(adaptado, &m_nomesPreparados);
-        if (!m_query) {
-            m_query = std::make_unique<QSqlQuery>(m_conexao.banco());
-            m_preparadas->empresta(m_query.get());
-            m_query->setForwardOnly(true);
-            m_query->setNumericalPrecisionPolicy(m_conexao.politicaNumerica());
-            if (!m_query->prepare(posicional)) {
+        m_preparada = m_preparadas->retira(m_texto);
+        if (!m_preparada) {
+            novaQuery();
+            m_preparada->nomes = forma.nomes;
+            if (!m_preparada->query->prepare(forma.posicional)) {
                 const ErroBanco erro = erroDoComando();
-                m_preparadas->esquece(m_query.get());
-                m_query.reset();
-                m_nomesPreparados.clear();
+                m_preparadas->esquece(m_preparada->query.get());
+                m_preparada.reset();
                 throw erro;
             }
         }
-        m_preparado = adaptado;
+        m_preparado = m_texto;
     }
-    for (int i = 0; i < m_nomesPreparados.size(); ++i)
-        m_query->bindValue(i, valor(m_nomesPreparados.at(i)));
-    if (!m_query->exec())
+    QSqlQuery &query = *m_preparada->query;
+    for (int i = 0; i < m_preparada->nomes.size(); ++i)
+        query.bindValue(i, valor(m_preparada->nomes.at(i)));
+    if (!query.exec())
         throw erroDoComando();
-    m_afetadas = m_query->numRowsAffected();
+    m_afetadas = query.numRowsAffected();
 }
 
 void Consulta::executaSigiloso(const QString &adaptado)
@@ -275,7 +269,22 @@ void Consulta::abre()
 {
     m_executandoLinhas = true;
     prepara();
-    m_registro = m_query->record();
+    // A prepared statement's columns are the same at every run: described once. PostgreSQL
+    // refuses to run it again should they change under it.
+    Preparada &p = *m_preparada;
+    if (!p.colunasLidas || m_preparado.isEmpty()) {
+        p.colunas = p.query->record();
+        p.campos.clear();
+        p.indices.clear();
+        for (int i = 0; i < p.colunas.count(); ++i)
+            p.campos << p.colunas.field(i);
+        for (int i = p.colunas.count() - 1; i >= 0; --i)
+            p.indices.insert(p.colunas.fieldName(i).toUpper(), i);
+        p.colunasLidas = true;
+    }
+    m_registro = p.colunas;
+    m_campos = p.campos;
+    m_indices = p.indices;
     m_ativa = true;
     m_linhaAtual = 0;
     m_eof = false;
@@ -286,18 +295,20 @@ void Consulta::executa()
 {
     m_executandoLinhas = false;
     prepara();
-    if (m_query)
-        m_query->finish();
+    if (m_preparada)
+        m_preparada->query->finish();
 }
 
 void Consulta::fecha()
 {
-    if (m_query)
-        m_query->finish();
+    if (m_preparada)
+        m_preparada->query->finish();
     m_ativa = false;
     m_eof = true;
     m_linha.clear();
     m_registro = QSqlRecord();
+    m_campos.clear();
+    m_indices.clear();
 }
 
 void Consulta::proximo()
@@ -311,16 +322,17 @@ void Consulta::proximo()
 void Consulta::carregaLinha()
 {
     m_linha.clear();
-    if (!m_query->next()) {
-        if (m_query->lastError().isValid())
+    QSqlQuery &query = *m_preparada->query;
+    if (!query.next()) {
+        if (query.lastError().isValid())
             throw erroDoComando();
         m_eof = true;
         return;
     }
     const bool pg = m_conexao.driverPostgres();
-    m_linha.reserve(m_registro.count());
-    for (int i = 0; i < m_registro.count(); ++i)
-        m_linha << mapeiaCampo(m_query->value(i), m_registro.field(i), pg);
+    m_linha.reserve(m_campos.size());
+    for (int i = 0; i < m_campos.size(); ++i)
+        m_linha << mapeiaCampo(query.value(i), m_campos.at(i), pg);
 }
 
 QMetaType Consulta::tipoCampo(int indice) const
@@ -329,9 +341,16 @@ QMetaType Consulta::tipoCampo(int indice) const
     return mapeiaCampo(QVariant(campo.metaType()), campo, m_conexao.driverPostgres()).metaType();
 }
 
+int Consulta::indice(const QString &nome) const
+{
+    // Names are asked as the program writes them, in upper case; others as the record finds them.
+    const auto it = m_indices.constFind(nome);
+    return it != m_indices.cend() ? *it : m_registro.indexOf(nome);
+}
+
 QVariant Consulta::campo(const QString &nome) const
 {
-    const int i = m_registro.indexOf(nome);
+    const int i = indice(nome);
     if (i < 0)
         throw ErroBanco(QStringLiteral("Campo '%1' não encontrado").arg(nome));
     return campo(i);

@@ -15,6 +15,7 @@
 
 class Conexao;
 class PreparadasDaSessao;
+struct Preparada;
 
 // The type a parameter is bound as; Automatico keeps the variant's own type. Sigiloso is a text
 // (a password) that must never appear in any statement text the server sees or logs.
@@ -37,7 +38,7 @@ public:
     // Replaces the statement (and forgets the parameters' values).
     void setSql(const QString &texto);
     void adicionaLinha(const QString &linha);
-    QString sql() const { return m_linhas.join(u'\n'); }
+    QString sql() const { return m_texto; }
 
     void parametro(const QString &nome, const QVariant &valor, TipoParametro tipo = TipoParametro::Automatico);
     // The parameters the statement names (each once, as first written) and the value bound to
@@ -63,7 +64,7 @@ public:
 
     int quantidadeCampos() const { return m_registro.count(); }
     QString nomeCampo(int i) const { return m_registro.fieldName(i); }
-    bool temCampo(const QString &nome) const { return m_registro.indexOf(nome) >= 0; }
+    bool temCampo(const QString &nome) const { return indice(nome) >= 0; }
     QVariant campo(const QString &nome) const;
     QVariant campo(int indice) const;
     // The type a column's values arrive with (the type-mapping rules applied), also with no row.
@@ -83,20 +84,27 @@ private:
     // The value bound for a parameter, as this connection's database takes it.
     QVariant valor(const QString &nome) const;
     void carregaLinha();
+    // The column's position (names compared without regard to case), -1 when there is none.
+    int indice(const QString &nome) const;
+    // A new statement object on the connection, for a text prepared now or run as it is.
+    void novaQuery();
 
     Conexao &m_conexao;
     // Outlives the connection when this object does (a window destroyed after the library's
     // connection): the destructor only talks to it.
     std::shared_ptr<PreparadasDaSessao> m_preparadas;
     QStringList m_linhas;
+    QString m_texto;
     QHash<QString, QVariant> m_valores;
     QSet<QString> m_sigilosos;
-    std::unique_ptr<QSqlQuery> m_query;
-    // What m_query holds prepared, and on which opening of the connection.
+    std::unique_ptr<Preparada> m_preparada;
+    // What m_preparada holds prepared (by the statement's own text), and on which opening of the
+    // connection.
     QString m_preparado;
-    QStringList m_nomesPreparados;
     quint64 m_geracao = 0;
     QSqlRecord m_registro;
+    QList<QSqlField> m_campos;
+    QHash<QString, int> m_indices;
     QVector<QVariant> m_linha;
     bool m_executandoLinhas = false;
     bool m_comandoEnviado = false; // the session was open when the statement went out

@@ -51,6 +51,27 @@ QString maiorSequenciaDoDia(const QString &dia, const QString &empresa)
     return sql + u')';
 }
 
+// The grid's columns over the registrations the given source holds; plain joins, no sub-select
+// per row.
+QString sequenciasGeradas(const QString &registros)
+{
+    return QStringLiteral(R"(SELECT R.ID_REGISTRO_ABATE,
+       R.SEQUENCIA_ABATE,
+       L.SEQUENCIA NUMERO_LOTE,
+       R.NUMERO_BRINCO,
+       NVL(DC.SIGLA, DL.SIGLA) SIGLA,
+       I.DESCRICAO IDADE_DESCRICAO,
+       R.SEXO
+  FROM )") + registros + QStringLiteral(R"(
+  JOIN VORTA_PEC.IDADE I ON I.ID_IDADE = R.ID_IDADE
+  LEFT JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DL ON DL.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
+  LEFT JOIN VORTA_PEC.DESTINO_ABATE DC ON DC.ID_DESTINO_ABATE = R.PROCEDENCIA_CALHA
+ WHERE R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM
+   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+ ORDER BY R.ID_REGISTRO_ABATE DESC)");
+}
+
 } // namespace
 
 // The statements. Heads of a lot are the sum of its pens' allotments; the window of a lot in
@@ -113,12 +134,15 @@ QString Q_PesquisaLote()
 }
 
 // The windows are cut from the cheap columns of every lot of the day; destination, sexes and
-// registrations are read for the matching lot only (the lot's count reads its own registrations
+// registrations are read for the matching lot only (the lot's next destination, a routine, is
+// called once for it, not once per destination row) (the lot's count reads its own registrations
 // of the day through registro_abate_lote_data, however large the day). The lots of the day are
 // matched as TRUNC(L.DATA) = day over lote_abate_dia: the server estimates one day's lots from
 // that index's statistics, so the plan it prepares once (and keeps after five runs) reaches the
 // orders through their key; a range given by parameters is estimated at a fixed share of every
 // lot, and that plan hashes all of the company's orders instead.
+// The lots' rows are kept apart (OFFSET 0 ROWS) so that each lot's heads are summed once: the
+// server would otherwise sum them for the running total and again for the column.
 QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
 {
     return QStringLiteral(R"(SELECT X.ID_ORDEM_COMPRA_GADO,
@@ -134,7 +158,10 @@ QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
           FROM VORTA_PEC.REGISTRO_ABATE R
          WHERE R.ID_LOTE_ABATE = X.ID_LOTE_ABATE
            AND R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM) QUANTIDADE_CABECAS_ABATIDAS,
-       NVL(DR.SIGLA, D.SIGLA) SIGLA_DESTINO_REBAIXADA,
+       NVL((SELECT DR.SIGLA
+              FROM VORTA_PEC.DESTINO_ABATE DR
+             WHERE DR.ID_DESTINO_ABATE = (SELECT VORTA_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(0, 0, X.ID_LOTE_ABATE)
+                                            FROM DUAL)), D.SIGLA) SIGLA_DESTINO_REBAIXADA,
        D.EXIGENCIA_CRONOLOGIA,
        D.MES_MININO_CRONOLOGIA,
        D.MES_MAXIMO_CRONOLOGIA,
@@ -172,10 +199,9 @@ QString Q_LoteAbateAutomaticoEscala(bool porEmpresa)
                           FROM VORTA_PEC.LOTE_ABATE L
                           JOIN VORTA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
                          WHERE TRUNC(L.DATA) = :DATA_ABATE
-                           AND O.CODIGO_EMPRESA = :EMPRESA) Q) W) X
+                           AND O.CODIGO_EMPRESA = :EMPRESA
+                        OFFSET 0 ROWS) Q) W) X
   LEFT JOIN VORTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = X.ID_DESTINO_ABATE
-  LEFT JOIN VORTA_PEC.DESTINO_ABATE DR
-         ON DR.ID_DESTINO_ABATE = VORTA_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(0, 0, X.ID_LOTE_ABATE)
  WHERE X.ACHOU = 1
  ORDER BY X.SEQUENCIA_LOTE, X.NUMERO_LOTE, X.ID_LOTE_ABATE)");
 }
@@ -255,8 +281,8 @@ QString Q_Gta()
                                            WHERE LC.ID_LOTE_ABATE = :ID_LOTE_ABATE)) G)");
 }
 
-// The windows of the lots whose purchase order is dated on the slaughter date; the lot's own
-// highest sequence is taken over every date.
+// The windows of the lots whose purchase order is dated on the slaughter date (each lot's heads
+// summed once, as in the schedule); the lot's own highest sequence is taken over every date.
 QString Q_SeqLote()
 {
     return QStringLiteral(R"(SELECT X.ID_LOTE_ABATE,
@@ -278,7 +304,8 @@ QString Q_SeqLote()
                           FROM VORTA_PEC.ORDEM_COMPRA_GADO O
                           JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
                          WHERE O.DATA_ABATE >= :DATA AND O.DATA_ABATE < :DATA_FIM
-                           AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA) Q) W) X
+                           AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                        OFFSET 0 ROWS) Q) W) X
  WHERE X.ID_LOTE_ABATE = :ID_LOTE_ABATE)");
 }
 
@@ -289,26 +316,25 @@ QString Q_SeqGlobal(bool porEmpresa)
            + QStringLiteral(" SEQUENCIA_ABATE FROM DUAL");
 }
 
-// Plain joins, no sub-select per row: the registrations above a given id come through the
-// primary key, so a refresh after a registration reads only the new rows.
+// The registrations of the day through registro_abate_data_empresa: the first display and a
+// change of date or company.
 QString Q_SequenciaGerada()
 {
-    return QStringLiteral(R"(SELECT R.ID_REGISTRO_ABATE,
-       R.SEQUENCIA_ABATE,
-       L.SEQUENCIA NUMERO_LOTE,
-       R.NUMERO_BRINCO,
-       NVL(DC.SIGLA, DL.SIGLA) SIGLA,
-       I.DESCRICAO IDADE_DESCRICAO,
-       R.SEXO
-  FROM VORTA_PEC.REGISTRO_ABATE R
-  JOIN VORTA_PEC.IDADE I ON I.ID_IDADE = R.ID_IDADE
-  LEFT JOIN VORTA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE
-  LEFT JOIN VORTA_PEC.DESTINO_ABATE DL ON DL.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
-  LEFT JOIN VORTA_PEC.DESTINO_ABATE DC ON DC.ID_DESTINO_ABATE = R.PROCEDENCIA_CALHA
- WHERE (R.ID_REGISTRO_ABATE > :A_PARTIR_DE OR R.ID_REGISTRO_ABATE = :TAMBEM)
-   AND R.DATA_ABATE >= :DATA_ABATE AND R.DATA_ABATE < :DATA_ABATE_FIM
-   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
- ORDER BY R.ID_REGISTRO_ABATE DESC)");
+    return sequenciasGeradas(QStringLiteral("VORTA_PEC.REGISTRO_ABATE R"));
+}
+
+// The registrations above a given id (and one more) come through the primary key alone, so a
+// refresh after a registration reads only the new rows whatever the day holds. The key's range
+// is closed and kept apart from the day's conditions: the server plans the statement once for
+// every value, and it estimates an open range at a third of the table and would otherwise also
+// read the day's index.
+QString Q_SequenciaGeradaNovas()
+{
+    return sequenciasGeradas(QStringLiteral(R"((SELECT RN.*
+          FROM VORTA_PEC.REGISTRO_ABATE RN
+         WHERE RN.ID_REGISTRO_ABATE > :A_PARTIR_DE AND RN.ID_REGISTRO_ABATE <= :A_PARTIR_DE + 1000000000
+            OR RN.ID_REGISTRO_ABATE = :TAMBEM
+        OFFSET 0 ROWS) R)"));
 }
 
 } // namespace InstrucoesLotes
@@ -475,9 +501,14 @@ QVector<LinhaSequenciaGerada> SequenciasGeradas(const QVariant &empresa, const Q
                                                qlonglong tambem)
 {
     Consulta q(ConexaoGlobal());
-    q.setSql(InstrucoesLotes::Q_SequenciaGerada());
-    q.parametro(QStringLiteral("A_PARTIR_DE"), aPartirDe, TipoParametro::Float);
-    q.parametro(QStringLiteral("TAMBEM"), tambem, TipoParametro::Float);
+    // From the start of the day the whole day is read, which holds any registration of its own.
+    if (aPartirDe > 0) {
+        q.setSql(InstrucoesLotes::Q_SequenciaGeradaNovas());
+        q.parametro(QStringLiteral("A_PARTIR_DE"), aPartirDe, TipoParametro::Float);
+        q.parametro(QStringLiteral("TAMBEM"), tambem, TipoParametro::Float);
+    } else {
+        q.setSql(InstrucoesLotes::Q_SequenciaGerada());
+    }
     q.parametro(QStringLiteral("CODIGO_EMPRESA"), empresa, TipoParametro::Float);
     q.parametroDia(QStringLiteral("DATA_ABATE"), dataAbate);
     q.abre();

@@ -83,9 +83,9 @@ TGta CarregaGta(const QVariant &idLoteAbate);
 // (Q_SeqGlobal), counted for EmpresaDaNumeracao.
 QVariant ProximaSequenciaAbate(const TParametros &parametros, const QDate &dataAbate, const QVariant &idLoteAbate);
 
-// Q_SequenciaGerada: the registrations of the date and company, newest first; only those whose
-// ID_REGISTRO_ABATE is above aPartirDe or equal to tambem, so that the grid reads what it lacks
-// and the cost of a refresh does not grow with the day.
+// Q_SequenciaGerada: the registrations of the date and company, newest first; with aPartirDe
+// above 0 only those whose ID_REGISTRO_ABATE is above it or equal to tambem (Q_SequenciaGeradaNovas),
+// so that the grid reads what it lacks and the cost of a refresh does not grow with the day.
 struct LinhaSequenciaGerada
 {
     QVariant ID_REGISTRO_ABATE;
@@ -111,5 +111,7 @@ QString Q_Gta();
 QString Q_SeqLote();
 // porEmpresa: the day's sequences of one company (:CODIGO_EMPRESA), otherwise of every company.
 QString Q_SeqGlobal(bool porEmpresa);
+// The whole day, and the registrations above an id (:A_PARTIR_DE, more than 0) or equal to :TAMBEM.
 QString Q_SequenciaGerada();
+QString Q_SequenciaGeradaNovas();
 } // namespace InstrucoesLotes

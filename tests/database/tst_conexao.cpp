@@ -52,6 +52,7 @@ private Q_SLOTS:
     void arquivoDeConfiguracao();
     void mesmoTextoPreparadoUmaVezPorSessao();
     void reaberturaRepreparaDentroDeTransacao();
+    void colunasDaPreparadaSeguemTextoESessao();
     void senhaDoPapelForaDoLogDoServidor_data();
     void senhaDoPapelForaDoLogDoServidor();
     void mesmosValoresNosDoisDrivers_data();
@@ -718,6 +719,11 @@ void TstConexao::mesmoTextoPreparadoUmaVezPorSessao()
     }
     const QStringList textos = preparadas(c, QStringLiteral("marca_unica"));
     QCOMPARE(textos.size(), 2);
+    // and planned once, for every value, whichever driver carries the session's options
+    Consulta modo(c);
+    modo.setSql(QStringLiteral("SELECT CURRENT_SETTING('plan_cache_mode') M FROM DUAL"));
+    modo.abre();
+    QCOMPARE(modo.campo(QStringLiteral("M")).toString(), QStringLiteral("force_generic_plan"));
     for (const QString &t : textos) {
         QVERIFY2(t.contains(QLatin1String("$1")) && t.contains(QLatin1String("$2")), qPrintable(t));
         QVERIFY2(!t.contains(QLatin1String("abc")), qPrintable(t));
@@ -745,6 +751,41 @@ void TstConexao::reaberturaRepreparaDentroDeTransacao()
     QCOMPARE(m_banco->valor(QStringLiteral("SELECT string_agg(t, ',' ORDER BY t) FROM public.tipos "
                                            "WHERE t IN ('antes', 'depois')")).toString(),
              QStringLiteral("antes,depois"));
+}
+
+void TstConexao::colunasDaPreparadaSeguemTextoESessao()
+{
+    configura();
+    Conexao &c = m_modulo->DBXConnection;
+    m_banco->executa(QStringLiteral("DROP TABLE IF EXISTS public.colunas; CREATE TABLE public.colunas (a int); "
+                                    "INSERT INTO public.colunas VALUES (1); GRANT ALL ON public.colunas TO PUBLIC"));
+    const QString texto = QStringLiteral("SELECT * FROM PUBLIC.COLUNAS");
+    const auto abre = [&c](Consulta &q, const QString &sql) {
+        q.setSql(sql);
+        q.abre();
+    };
+    {
+        Consulta q(c);
+        abre(q, texto);
+        QCOMPARE(q.quantidadeCampos(), 1);
+        // Another text on the same object: its own columns, by name in any case.
+        abre(q, QStringLiteral("SELECT 7 B, 8 \"Misto\" FROM DUAL"));
+        QCOMPARE(q.quantidadeCampos(), 2);
+        QVERIFY(!q.temCampo(QStringLiteral("A")));
+        QCOMPARE(q.campo(QStringLiteral("B")).toInt(), 7);
+        QCOMPARE(q.campo(QStringLiteral("b")).toInt(), 7);
+        QCOMPARE(q.campo(QStringLiteral("MISTO")).toInt(), 8);
+    }
+    // The table changes between sessions: the statement kept for the text is prepared and
+    // described again on the new one.
+    m_banco->executa(QStringLiteral("ALTER TABLE public.colunas ADD COLUMN nova varchar(5) DEFAULT 'x'"));
+    c.fecha();
+    c.abre();
+    Consulta q(c);
+    abre(q, texto);
+    QCOMPARE(q.quantidadeCampos(), 2);
+    QCOMPARE(q.campo(QStringLiteral("NOVA")).toString(), QStringLiteral("x"));
+    QCOMPARE(q.tipoCampo(1).id(), QMetaType::QString);
 }
 
 void TstConexao::senhaDoPapelForaDoLogDoServidor_data()

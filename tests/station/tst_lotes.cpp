@@ -399,6 +399,18 @@ void TstLotes::loteAbateContaQualquerData()
     QCOMPARE(perdido->SIGLA_DESTINO_REBAIXADA.toString(), QStringLiteral("CHN"));
     QCOMPARE(perdido->MES_MAXIMO_CRONOLOGIA.toInt(), 30);
     QCOMPARE(perdido->ID_ORDEM_COMPRA_GADO.toInt(), 2001);
+    // The schedule gives that lot the same acronym once its window is reached: company 2's lots
+    // of the demo day hold 10, 5 and 15 heads, so its 16th number is lot 14's.
+    const QDate diaDemo = m_banco->valor(QStringLiteral("SELECT data FROM vorta_pec.lote_abate WHERE id_lote_abate = 203")).toDate();
+    dia.registra(201, 2, 15, 0, diaDemo);
+    const auto desfaz = qScopeGuard([&] {
+        m_banco->executa(QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE id_lote_abate = 201 AND sequencia_abate = 15"));
+    });
+    const std::optional<LinhaLote> naEscala = LoteDaEscala(2, diaDemo, 2);
+    QVERIFY(naEscala);
+    QCOMPARE(naEscala->ID_LOTE_ABATE.toInt(), 203);
+    QCOMPARE(naEscala->SIGLA_DESTINO_REBAIXADA.toString(), QStringLiteral("CHN"));
+    QCOMPARE(naEscala->MES_MAXIMO_CRONOLOGIA.toInt(), 30);
 
     QVERIFY(!LoteAbate(999999999));
     QVERIFY(!LoteAbate(QVariant()));
@@ -742,6 +754,9 @@ void TstLotes::diaGrandeLeiturasLimitadas_data()
             << InstrucoesIdentificacao::Q_VerificaCracha() << 1 << idRegistro << 1 << 1 << generico;
         QTest::addRow("crachá do fim do dia, %s", plano)
             << InstrucoesIdentificacao::Q_VerificaCracha() << 1 << idRegistro << 4040 << 1 << generico;
+        // the grid's refresh: the registrations above an id near the day's end, through the key
+        QTest::addRow("grade, registros novos, %s", plano)
+            << Q_SequenciaGeradaNovas() << 2 << idRegistro << 4040 << 25 << generico;
     }
 }
 
@@ -770,6 +785,10 @@ void TstLotes::diaGrandeLeiturasLimitadas()
         {QStringLiteral("EMPRESA_SEQUENCIA"), QString::number(empresa)},
         {QStringLiteral("CODIGO_EMPRESA"), QString::number(empresa)},
         {QStringLiteral("BRINCO"), cracha},
+        {QStringLiteral("A_PARTIR_DE"), m_banco->valor(QStringLiteral("SELECT max(id_registro_abate) - 20 FROM "
+                                                                      "vorta_pec.registro_abate WHERE data_abate = %1")
+                                                           .arg(sqlData(dia))).toString()},
+        {QStringLiteral("TAMBEM"), QStringLiteral("-1")},
     };
     // Prepared as the connection layer prepares it (parameters untyped, values sent with the
     // EXECUTE), run six times: the server plans the first five for their values, then weighs its
