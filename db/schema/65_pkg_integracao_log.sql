@@ -49,3 +49,18 @@ BEGIN
     RAISE LOG 'linha do log de integração não gravada: %', SQLERRM;
   END;
 END $$;
+
+-- The call as the station's confirmation makes it on the stand-in: one statement whose failure
+-- (the call refused, say) stays its own, as a failed call is on the plant's server, where the
+-- caller's transaction goes on. Runs with the caller's rights, so what the caller may not call
+-- it does not call either.
+CREATE FUNCTION pkg_integracao_log.inserir_log_ecotrace_isolado(
+  p_id_integracao_recurso numeric, p_datahora varchar, p_identificador varchar, p_chave numeric,
+  p_situacao varchar, p_json_envio text, p_json_retorno text, p_mensagem_retorno text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+BEGIN
+  PERFORM pkg_integracao_log.inserir_log_ecotrace(p_id_integracao_recurso, p_datahora, p_identificador, p_chave,
+                                                  p_situacao, p_json_envio, p_json_retorno, p_mensagem_retorno);
+EXCEPTION WHEN OTHERS THEN
+  RAISE LOG 'linha do log de integração não gravada: %', SQLERRM;
+END $$;

@@ -1,12 +1,44 @@
 #include "ecotrace/CorrelacionamentoEstacao.h"
 
+#include "database/Conexao.h"
 #include "database/Consulta.h"
 #include "database/Excecao.h"
 #include "ecotrace/ConjuntoDados.h"
 #include "ecotrace/TFMXAutenticacao.h"
 #include "ecotrace/TFMXEcoTrace.h"
+#include "ecotrace/TFMXRecursosAPI.h"
 
 #include <QUrl>
+
+#include <optional>
+
+namespace {
+
+// The integration's configuration as the station's correlations use it, for one session of one
+// connection and one company.
+struct ConfiguracaoDaSessao
+{
+    const Conexao *conexao = nullptr;
+    quint64 sessao = 0;
+    int empresa = 0;
+    TFMXAutenticacao configuracao;
+    TFMXRecursosAPI::Lidos recursos;
+
+    bool serve(const Conexao &c, int codigoEmpresa) const
+    {
+        return conexao == &c && sessao == c.geracao() && empresa == codigoEmpresa;
+    }
+};
+
+std::optional<ConfiguracaoDaSessao> &configuracaoDaSessao()
+{
+    static std::optional<ConfiguracaoDaSessao> guardada;
+    return guardada;
+}
+
+} // namespace
+
+void EsqueceConfiguracaoEcoTrace() { configuracaoDaSessao().reset(); }
 
 ConjuntoDados Q_Correlacionamento(Conexao &conexao, const QVariant &idLoteAbate, const QVariant &idRegistroAbate)
 {
@@ -66,21 +98,39 @@ void EnviaCorrelacionamentoEcoTrace(Conexao &conexao, const QVariant &empresa, c
                                     const QVariant &idRegistroAbate)
 {
     const int codigoEmpresa = empresa.toInt();
-    auto cfg = std::make_unique<TFMXAutenticacao>(&conexao, codigoEmpresa, QStringLiteral("ECOTRACE"), 0);
-    // The address is checked as a URL, so that one without an explicit port (the scheme's) or
-    // with a path behind the port works; what is really malformed is refused before any request.
-    ValidaURLIntegracao(cfg->BASEURL());
-    TFMXEcoTrace cliente(cfg->HOST(), cfg->PORTA().toInt());
-    cliente.setCodigoEmpresaAutenticacao(codigoEmpresa);
-    cliente.setSQLConexao(&conexao);
-    cliente.UsaConfiguracao(std::move(cfg));
-    ConjuntoDados dados = Q_Correlacionamento(conexao, idLoteAbate, idRegistroAbate);
-    dados.primeiro();
-    cliente.setIdentificador(IdentificadorCorrelacionamento(dados));
-    cliente.EnviaCorrelacionamentoAbateEcotraceMETODO(&dados);
-    // The client logged the problem; a registration whose correlation was not sent must not
-    // commit as if it had been.
-    if (dados.eof())
-        throw Excecao(QStringLiteral("Correlacionamento não enviado: registro de abate %1 não encontrado no lote %2")
-                          .arg(idRegistroAbate.toString(), idLoteAbate.toString()));
+    std::optional<ConfiguracaoDaSessao> &guardada = configuracaoDaSessao();
+    if (guardada && !guardada->serve(conexao, codigoEmpresa))
+        guardada.reset();
+    // Read before anything is kept, so what is kept belongs to the session it was read in.
+    std::optional<ConfiguracaoDaSessao> lida;
+    if (!guardada)
+        lida = ConfiguracaoDaSessao{&conexao, conexao.geracao(), codigoEmpresa,
+                                    TFMXAutenticacao(&conexao, codigoEmpresa, QStringLiteral("ECOTRACE"), 0), {}};
+    ConfiguracaoDaSessao &atual = guardada ? *guardada : *lida;
+    try {
+        // The address is checked as a URL, so that one without an explicit port (the scheme's) or
+        // with a path behind the port works; what is really malformed is refused before any request.
+        ValidaURLIntegracao(atual.configuracao.BASEURL());
+        TFMXEcoTrace cliente(atual.configuracao.HOST(), atual.configuracao.PORTA().toInt());
+        cliente.setCodigoEmpresaAutenticacao(codigoEmpresa);
+        cliente.setSQLConexao(&conexao);
+        cliente.UsaConfiguracao(std::make_unique<TFMXAutenticacao>(atual.configuracao));
+        cliente.RecursoAPI()->ConheceRecursos(atual.recursos);
+        ConjuntoDados dados = Q_Correlacionamento(conexao, idLoteAbate, idRegistroAbate);
+        dados.primeiro();
+        cliente.setIdentificador(IdentificadorCorrelacionamento(dados));
+        cliente.EnviaCorrelacionamentoAbateEcotraceMETODO(&dados);
+        // The client logged the problem; a registration whose correlation was not sent must not
+        // commit as if it had been.
+        if (dados.eof())
+            throw Excecao(QStringLiteral("Correlacionamento não enviado: registro de abate %1 não encontrado no lote %2")
+                              .arg(idRegistroAbate.toString(), idLoteAbate.toString()));
+        atual.recursos = cliente.RecursoAPI()->RecursosLidos();
+    } catch (...) {
+        // Whatever failed may be the configuration: the next attempt reads it again.
+        guardada.reset();
+        throw;
+    }
+    if (lida)
+        guardada = std::move(lida);
 }

@@ -24,5 +24,11 @@ void ValidaURLIntegracao(const QString &url);
 // Sends the correlation of the registration for the company over the connection; raises when
 // the service could not be reached after three attempts, the configuration is unusable or the
 // registration's row is not found.
+// What is constant for the session (the company's CNPJ, the API's row, the resource's address)
+// is read at the first correlation and kept: read again when the connection's session or the
+// company is another, after a correlation failed, and after EsqueceConfiguracaoEcoTrace().
 void EnviaCorrelacionamentoEcoTrace(Conexao &conexao, const QVariant &empresa, const QVariant &idLoteAbate,
                                     const QVariant &idRegistroAbate);
+// The next correlation reads the integration's configuration again (the station was shown anew,
+// as with its integration switch).
+void EsqueceConfiguracaoEcoTrace();

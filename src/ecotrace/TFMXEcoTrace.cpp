@@ -311,16 +311,16 @@ void TFMXEcoTrace::GravaLogIntegracao(const QString &AEnviado, const QString &AR
 
         Consulta q(conexao);
         // On PostgreSQL a failed statement aborts the caller's whole transaction, on Oracle it
-        // does not: a savepoint keeps a log write that fails anyway (the package swallows its
-        // own errors, not those of the call) from ending the caller's transaction.
-        const bool pontoSalvo = conexao.ehPostgres() && conexao.emTransacao();
-        if (pontoSalvo) {
-            q.setSql(QStringLiteral("SAVEPOINT pcr_log_integracao"));
-            q.executa();
-        }
-        q.setSql(QStringLiteral(
-            "BEGIN VORTA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG_ECOTRACE(:id_integracao_recurso, :datahora, :identificador,"
-            " :chave, :situacao, :json_envio, :json_retorno, :mensagem_retorno); END;"));
+        // does not: on the stand-in the call goes through its wrapper, which keeps any failure of
+        // the call (refused, say) to itself, in one statement.
+        if (conexao.ehPostgres())
+            q.setSql(QStringLiteral(
+                "SELECT pkg_integracao_log.inserir_log_ecotrace_isolado(:id_integracao_recurso, :datahora, :identificador,"
+                " :chave, :situacao, :json_envio, :json_retorno, :mensagem_retorno)"));
+        else
+            q.setSql(QStringLiteral(
+                "BEGIN VORTA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG_ECOTRACE(:id_integracao_recurso, :datahora, :identificador,"
+                " :chave, :situacao, :json_envio, :json_retorno, :mensagem_retorno); END;"));
         q.parametro(QStringLiteral("id_integracao_recurso"), idRecurso, TipoParametro::Inteiro);
         q.parametro(QStringLiteral("datahora"), QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")),
                     TipoParametro::Texto);
@@ -330,20 +330,7 @@ void TFMXEcoTrace::GravaLogIntegracao(const QString &AEnviado, const QString &AR
         q.parametro(QStringLiteral("json_envio"), armazenavel(AEnviado), TipoParametro::Texto);
         q.parametro(QStringLiteral("json_retorno"), j ? armazenavel(ARetorno) : QString(), TipoParametro::Texto);
         q.parametro(QStringLiteral("mensagem_retorno"), armazenavel(cortado(mensagem)), TipoParametro::Texto);
-        try {
-            q.executa();
-        } catch (...) {
-            if (pontoSalvo) {
-                Consulta volta(conexao);
-                volta.setSql(QStringLiteral("ROLLBACK TO SAVEPOINT pcr_log_integracao"));
-                volta.executa();
-            }
-            throw;
-        }
-        if (pontoSalvo) {
-            q.setSql(QStringLiteral("RELEASE SAVEPOINT pcr_log_integracao"));
-            q.executa();
-        }
+        q.executa();
     } catch (...) {
         // logging never makes an operation fail
     }

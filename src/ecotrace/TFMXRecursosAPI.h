@@ -43,6 +43,12 @@ public:
     // cadastrado" when there is no row or the address is empty.
     QString ObtemRecurso(const QString &nomeRecurso);
 
+    // The resources read so far (name -> ID_INTEGRACAO_RECURSO and address), and the same handed
+    // to a new directory of the same API, which then does not read them again.
+    using Lidos = QHash<QString, QPair<int, QString>>;
+    Lidos RecursosLidos() const { return FLidos; }
+    void ConheceRecursos(const Lidos &lidos) { FLidos.insert(lidos); }
+
 private:
     void constroi(Conexao &conexao, int idAPI);
 
@@ -54,5 +60,5 @@ private:
     int FIDAPI = 0;
     std::unique_ptr<Consulta> FConsulta;
     // resource name -> (ID_INTEGRACAO_RECURSO, address) of the rows already read
-    QHash<QString, QPair<int, QString>> FLidos;
+    Lidos FLidos;
 };

@@ -1,5 +1,6 @@
 #include "labels/EtiquetaIdentificacao.h"
 
+#include "database/Conexao.h"
 #include "database/Consulta.h"
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
@@ -106,13 +107,43 @@ QList<CampoLayout> camposDoLayout(const QVariant &idLayout)
     return campos;
 }
 
-// Step 9: the fixed-width label.
-void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const DadosEtiquetaIdentificacao &d,
-                        const Chaves &chaves)
+// What a confirmation's label reads of its layout, kept for the rest of its lot (see
+// ImprimeEtiquetaIdentificacao).
+struct LeituraDoLayout
+{
+    quint64 sessao = 0;
+    QVariant empresa;
+    QVariant idLayout;
+    QVariant novoLayout;
+    QVariant idLote;
+    QString sqlEtiqueta;
+    std::optional<LayoutEtiquetaZPL> zpl; // a template layout, as the engine reads it
+    QString sqlLarguraFixa;               // a fixed-width layout: the final statement
+
+    static LeituraDoLayout de(const DadosEtiquetaIdentificacao &d)
+    {
+        return {ConexaoGlobal().geracao(), d.defaultCompany, d.idLayout, d.novoLayout, d.idLoteAbate, {}, {}, {}};
+    }
+    bool serve(const DadosEtiquetaIdentificacao &d) const
+    {
+        return sessao == ConexaoGlobal().geracao() && empresa == d.defaultCompany && idLayout == d.idLayout
+               && novoLayout == d.novoLayout && idLote == d.idLoteAbate;
+    }
+};
+
+std::optional<LeituraDoLayout> &leituraDoLote()
+{
+    static std::optional<LeituraDoLayout> guardada;
+    return guardada;
+}
+
+// The fixed-width statement over the label statement: its column types learnt by opening it,
+// the layout's fields read.
+QString montaSqlLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const QVariant &idLayout)
 {
     Q_SQL.abre();
     QString s;
-    for (const CampoLayout &campo : camposDoLayout(d.idLayout)) {
+    for (const CampoLayout &campo : camposDoLayout(idLayout)) {
         QMetaType tipo;
         if (campo.tipo != QLatin1String("V")) {
             Q_SQL.campo(campo.conteudo); // a missing column fails here, with the layer's error
@@ -124,7 +155,16 @@ void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const Dados
         }
         MontarColunaLayout(s, campo, tipo);
     }
-    Q_SQL.setSql(SqlLarguraFixa(s, sqlEtiqueta));
+    return SqlLarguraFixa(s, sqlEtiqueta);
+}
+
+// Step 9: the fixed-width label; the layout marked as used when marca is set.
+void imprimeLarguraFixa(Consulta &Q_SQL, LeituraDoLayout &leitura, const DadosEtiquetaIdentificacao &d,
+                        const Chaves &chaves, bool marca)
+{
+    if (leitura.sqlLarguraFixa.isEmpty())
+        leitura.sqlLarguraFixa = montaSqlLarguraFixa(Q_SQL, leitura.sqlEtiqueta, d.idLayout);
+    Q_SQL.setSql(leitura.sqlLarguraFixa);
     ligaParametros(Q_SQL, d, chaves);
     Q_SQL.abre();
 
@@ -162,7 +202,8 @@ void imprimeLarguraFixa(Consulta &Q_SQL, const QString &sqlEtiqueta, const Dados
     if (!falha && !enviados.isEmpty())
         RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::LarguraFixa, enviados, QString(), d.porta});
     try {
-        SetaDataUtilizacaoLayout(d.idLayout.toDouble());
+        if (marca)
+            SetaDataUtilizacaoLayout(d.idLayout.toDouble());
     } catch (...) {
         if (!falha)
             falha = std::current_exception();
@@ -264,20 +305,38 @@ ResultadoEtiqueta ImprimeEtiquetaIdentificacao(const DadosEtiquetaIdentificacao 
         avisaECancela(QStringLiteral("O Layout (") + id
                       + QStringLiteral(") parametrizado nos Parâmetros de Compra Gado, encontrasse \"Inativo\", alterar o "
                                        "Layout no cadastro de Parâmetros de Compra Gado!"));
-    const QString sqlEtiqueta =
-        BuscaValor(QStringLiteral("VORTA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"), QStringLiteral("ID_LAYOUT_EXP"),
-                   QStringLiteral("ATIVO = 1"), id)
-            .toString();
-    if (sqlEtiqueta.trimmed().isEmpty())
-        avisaECancela(QStringLiteral("É necessário informar o SQL para o Layout ") + id + QStringLiteral(", informado em: ")
-                      + kLocalParametro);
-
-    Consulta Q_SQL(ConexaoGlobal());
-    Q_SQL.setSql(sqlEtiqueta);
-    ligaParametros(Q_SQL, d, chaves);
-    if (ehNumero(d.novoLayout, 1))
-        ImprimirEtiquetaZPL(Q_SQL, d.porta, QString(), d.idLayout.toDouble());
-    else
-        imprimeLarguraFixa(Q_SQL, sqlEtiqueta, d, chaves);
+    // A confirmation in a lot reads the layout at the lot's first label (and after a failure).
+    const bool doLote = !d.segundaVia && !d.ultimaEtiqueta && !d.idLoteAbate.isNull();
+    std::optional<LeituraDoLayout> &guardada = leituraDoLote();
+    const bool reaproveita = doLote && guardada && guardada->serve(d);
+    try {
+        LeituraDoLayout leitura = reaproveita ? *guardada : LeituraDoLayout::de(d);
+        if (!reaproveita) {
+            leitura.sqlEtiqueta = BuscaValor(QStringLiteral("VORTA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
+                                             QStringLiteral("ID_LAYOUT_EXP"), QStringLiteral("ATIVO = 1"), id)
+                                      .toString();
+            if (leitura.sqlEtiqueta.trimmed().isEmpty())
+                avisaECancela(QStringLiteral("É necessário informar o SQL para o Layout ") + id
+                              + QStringLiteral(", informado em: ") + kLocalParametro);
+        }
+        Consulta Q_SQL(ConexaoGlobal());
+        Q_SQL.setSql(leitura.sqlEtiqueta);
+        ligaParametros(Q_SQL, d, chaves);
+        // The layout is marked as used when it is read: once per lot for confirmations.
+        if (ehNumero(d.novoLayout, 1)) {
+            if (!leitura.zpl)
+                leitura.zpl = LeLayoutEtiquetaZPL(d.idLayout.toDouble());
+            ImprimirEtiquetaZPL(Q_SQL, *leitura.zpl, d.porta, d.idLayout.toDouble(), !reaproveita);
+        } else {
+            imprimeLarguraFixa(Q_SQL, leitura, d, chaves, !reaproveita);
+        }
+        if (doLote && !reaproveita)
+            guardada = std::move(leitura);
+    } catch (...) {
+        // The layout may be what failed: the next label reads it again.
+        if (doLote)
+            guardada.reset();
+        throw;
+    }
     return ResultadoEtiqueta::Impressa;
 }

@@ -19,6 +19,7 @@ struct DadosEtiquetaIdentificacao
     QVariant novoLayout;   // novo_layout
     QString porta;         // portaImpressora
     QVariant idRegistroAbate;
+    QVariant idLoteAbate;  // the registration's lot: what the label reads of its layout is kept for it
     QVariant numeroCracha;
     QDate dataAbate;
     double sequenciaDigitada = 0; // edtSequenciaAbate, for a second copy
@@ -32,6 +33,10 @@ enum class ResultadoEtiqueta { Impressa, NaoEncontrada };
 // of the day's last sequence (last label). A second copy not found shows "Etiqueta não
 // encontrada" and returns NaoEncontrada. The layout notices are shown (ExibeAviso) and followed by
 // Abortar; every other failure raises the error as it came (database, engine, port).
+// For a confirmation in a lot, what is read of the layout (its statement, the template of the
+// workstation's resolution, a fixed-width layout's fields) is read, and the layout marked as used,
+// at the lot's first label and kept for its next ones: a layout edited meanwhile takes effect at
+// the next lot, in a new session, or after a label failed. Reprints read it every time.
 ResultadoEtiqueta ImprimeEtiquetaIdentificacao(const DadosEtiquetaIdentificacao &dados);
 
 // Removes the registration whose label failed (inside the confirmation's transaction).

@@ -229,11 +229,7 @@ QString PreencheEtiqueta(const QString &modelo, const QStringList &colunas, cons
 
 namespace {
 
-struct Layout
-{
-    QString sql;
-    QString modelo;
-};
+using Layout = LayoutEtiquetaZPL;
 
 Layout leLayout(double idLayout, const QString &resolucao)
 {
@@ -247,6 +243,7 @@ Layout leLayout(double idLayout, const QString &resolucao)
     if (q.eof())
         throw Excecao(QStringLiteral("Layout Etiqueta (") + id + QStringLiteral(") não localizado. Por favor verifique."));
     Layout layout;
+    layout.resolucao = resolucao;
     layout.sql = q.campo(0).toString();
     if (layout.sql.trimmed().isEmpty())
         throw Excecao(QStringLiteral("O campo Comando SQL do Layout Etiqueta (") + id
@@ -262,7 +259,7 @@ Layout leLayout(double idLayout, const QString &resolucao)
 }
 
 void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, const Layout &layout,
-                   const QString &resolucao, const QString &Porta, double idLayout)
+                   const QString &Porta, double idLayout)
 {
     Consulta q(ConexaoGlobal());
     q.setSql(sql);
@@ -291,7 +288,7 @@ void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, con
         EnviarParaPorta(etiqueta, Porta);
         if (!TextoEmBranco(etiqueta)) {
             enviados += BytesParaPorta(etiqueta);
-            RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::Zpl, enviados, resolucao, Porta, idLayout});
+            RegistraEtiquetaEnviada({EtiquetaEnviada::Formato::Zpl, enviados, layout.resolucao, Porta, idLayout});
         }
         q.proximo();
     }
@@ -299,23 +296,34 @@ void imprimeLinhas(const TParametrosEtiquetaList &lista, const QString &sql, con
 
 } // namespace
 
-bool TParametrosEtiquetaList::ImprimirEtiqueta(const QString &Porta, const QString &SQL, double IdLayout)
+LayoutEtiquetaZPL LeLayoutEtiquetaZPL(double IdLayout) { return leLayout(IdLayout, ResolucaoImpressoraEstacao()); }
+
+namespace {
+// Prints the rows; when marca is set the layout is marked as used whatever happens, and when
+// printing failed that failure is the one reported, also when the mark fails after it.
+void imprimeEMarca(const TParametrosEtiquetaList &lista, const QString &sql, const Layout &layout, const QString &Porta,
+                   double IdLayout, bool marca)
 {
-    const QString resolucao = ResolucaoImpressoraEstacao();
-    const Layout layout = leLayout(IdLayout, resolucao);
-    const QString sql = SQL.isEmpty() ? layout.sql : SQL;
-    // From here the layout is marked as used whatever happens. When printing failed, that failure
-    // is the one reported, also when the mark fails after it.
     try {
-        imprimeLinhas(*this, sql, layout, resolucao, Porta, IdLayout);
+        imprimeLinhas(lista, sql, layout, Porta, IdLayout);
     } catch (...) {
-        try {
-            SetaDataUtilizacaoLayout(IdLayout);
-        } catch (...) {
+        if (marca) {
+            try {
+                SetaDataUtilizacaoLayout(IdLayout);
+            } catch (...) {
+            }
         }
         throw;
     }
-    SetaDataUtilizacaoLayout(IdLayout);
+    if (marca)
+        SetaDataUtilizacaoLayout(IdLayout);
+}
+} // namespace
+
+bool TParametrosEtiquetaList::ImprimirEtiqueta(const QString &Porta, const QString &SQL, double IdLayout)
+{
+    const Layout layout = LeLayoutEtiquetaZPL(IdLayout);
+    imprimeEMarca(*this, SQL.isEmpty() ? layout.sql : SQL, layout, Porta, IdLayout, true);
     return true;
 }
 
@@ -340,12 +348,27 @@ TipoParametro tipoDoValor(const QVariant &valor)
 }
 } // namespace
 
-bool ImprimirEtiquetaZPL(const Consulta &Query, const QString &Porta, const QString &SQL, double IdLayout)
+namespace {
+void copiaParametros(const Consulta &Query, TParametrosEtiquetaList &lista)
 {
-    TParametrosEtiquetaList lista;
     for (const QString &nome : Query.nomesParametros()) {
         const QVariant valor = Query.valorParametro(nome);
         lista.Add(new TParametrosEtiqueta{nome, valor, tipoDoValor(valor)});
     }
+}
+} // namespace
+
+bool ImprimirEtiquetaZPL(const Consulta &Query, const QString &Porta, const QString &SQL, double IdLayout)
+{
+    TParametrosEtiquetaList lista;
+    copiaParametros(Query, lista);
     return lista.ImprimirEtiqueta(Porta, SQL, IdLayout);
+}
+
+void ImprimirEtiquetaZPL(const Consulta &Query, const LayoutEtiquetaZPL &Layout, const QString &Porta, double IdLayout,
+                         bool marca)
+{
+    TParametrosEtiquetaList lista;
+    copiaParametros(Query, lista);
+    imprimeEMarca(lista, Layout.sql, Layout, Porta, IdLayout, marca);
 }

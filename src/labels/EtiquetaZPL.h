@@ -47,6 +47,21 @@ private:
 // Query (name, value and the type its value was bound with). Query is only read.
 bool ImprimirEtiquetaZPL(const Consulta &Query, const QString &Porta, const QString &SQL, double IdLayout);
 
+// What the engine reads of a template layout before printing: the workstation's resolution code,
+// the layout's statement and the template of that resolution. Reading it checks the layout (its
+// messages raised as Excecao) and marks nothing.
+struct LayoutEtiquetaZPL
+{
+    QString resolucao;
+    QString sql;
+    QString modelo;
+};
+LayoutEtiquetaZPL LeLayoutEtiquetaZPL(double IdLayout);
+// Prints with a layout already read, for a caller that keeps it; the use mark is run (also on
+// failure) only when marca is set.
+void ImprimirEtiquetaZPL(const Consulta &Query, const LayoutEtiquetaZPL &Layout, const QString &Porta, double IdLayout,
+                         bool marca);
+
 // Printer resolution codes of vorta_pcp.parametro_balanca.RESOLUCAO_IMPRESSORA_ZEBRA: "1" 203 dpi,
 // "2" 300 dpi, "3" 600 dpi. The template column and the dpi of a code; empty and 0 for any other.
 QString ColunaModeloResolucao(const QString &codigo);

@@ -1,6 +1,7 @@
 #include "labels/TF_Impressora.h"
 
 #include "labels/PreviaEtiqueta.h"
+#include "platform/Plataforma.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -164,5 +165,8 @@ bool EscolhePortaImpressora(QString &porta, QWidget *dono)
     if (dialogo.ShowModal() != QDialog::Accepted)
         return false;
     porta = dialogo.cbPortaImpressao->currentText();
+    // Confirming is how the operator says the printer changed: the spooler's default
+    // destination is looked up again at the next label.
+    plataforma::esqueceDestinoSpooler();
     return true;
 }

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace plataforma {
@@ -172,7 +173,54 @@ bool imprimeNoSpooler(const QString &titulo, const QByteArray &dados, QString *e
 
 namespace {
 QString erroCups() { return QString::fromUtf8(cupsLastErrorString()); }
+
+// The default destination as last resolved on this thread (libcups keeps its connection per
+// thread), with the environment it was resolved under.
+struct DestinoResolvido
+{
+    QByteArray nome;
+    QByteArray servidor, printer, lpdest;
+};
+thread_local std::optional<DestinoResolvido> t_destino;
+
+QByteArray ambiente(const char *nome) { return qgetenv(nome); }
+
+bool mesmoAmbiente(const DestinoResolvido &d)
+{
+    return d.servidor == ambiente("CUPS_SERVER") && d.printer == ambiente("PRINTER") && d.lpdest == ambiente("LPDEST");
+}
+
+// Whether the destination takes jobs now; when not, motivo says why (or what failed asking).
+// One request with just the two attributes (the destination's full description costs several
+// times more): neither the job's creation nor its document's answer tells a stopped queue.
+bool aceitaTrabalhos(const QByteArray &destino, QString *motivo)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     destino.constData());
+    ipp_t *pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const atributos[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, atributos);
+    ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    if (!resposta || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(resposta);
+        *motivo = erroCups();
+        return false;
+    }
+    ipp_attribute_t *estado = ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM);
+    ipp_attribute_t *aceita = ippFindAttribute(resposta, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    const bool parada = estado && ippGetInteger(estado, 0) == IPP_PSTATE_STOPPED;
+    const bool recusa = aceita && !ippGetBoolean(aceita, 0);
+    ippDelete(resposta);
+    if (parada || recusa)
+        *motivo = QStringLiteral("A impressora %1 está %2")
+                      .arg(QString::fromUtf8(destino), parada ? QStringLiteral("parada") : QStringLiteral("recusando trabalhos"));
+    return !parada && !recusa;
+}
 } // namespace
+
+void esqueceDestinoSpooler() { t_destino.reset(); }
 
 TrabalhoSpooler::~TrabalhoSpooler()
 {
@@ -180,59 +228,53 @@ TrabalhoSpooler::~TrabalhoSpooler()
         if (m_documento)
             cupsFinishDocument(CUPS_HTTP_DEFAULT, m_destino.constData());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, 0);
+        esqueceDestinoSpooler();
     }
+}
+
+bool TrabalhoSpooler::falha(QString *erro, const QString &texto)
+{
+    // Whatever failed (the server, the queue, the connection), the next job starts afresh.
+    esqueceDestinoSpooler();
+    if (erro)
+        *erro = texto;
+    return false;
 }
 
 bool TrabalhoSpooler::escolheDestino(QString *erro)
 {
-    // The server as the environment names it now (CUPS_SERVER), not as it was at the first job.
-    cupsSetServer(nullptr);
-    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (!destino) {
-        if (erro)
-            *erro = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? erroCups()
-                                                                    : QStringLiteral("Nenhuma impressora padrão configurada");
-        return false;
+    if (t_destino && mesmoAmbiente(*t_destino)) {
+        m_destino = t_destino->nome;
+        return true;
     }
-    m_destino = destino->name;
+    // A new resolution: the server as the environment names it now, on a new connection.
+    cupsSetServer(nullptr);
+    DestinoResolvido resolvido{{}, ambiente("CUPS_SERVER"), ambiente("PRINTER"), ambiente("LPDEST")};
+    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!destino)
+        return falha(erro, cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? erroCups()
+                                                                           : QStringLiteral("Nenhuma impressora padrão configurada"));
+    resolvido.nome = destino->name;
     cupsFreeDests(1, destino);
+    m_destino = resolvido.nome;
+    t_destino = std::move(resolvido);
     return true;
 }
 
 bool TrabalhoSpooler::abre(const QString &titulo, QString *erro)
 {
-    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_destino.constData(), nullptr);
-    if (!destino) {
-        if (erro)
-            *erro = erroCups();
-        return false;
-    }
-    const char *estado = cupsGetOption("printer-state", destino->num_options, destino->options);
-    const char *aceita = cupsGetOption("printer-is-accepting-jobs", destino->num_options, destino->options);
-    const bool parada = estado && QByteArray(estado).toInt() == IPP_PSTATE_STOPPED;
-    const bool recusa = aceita && QByteArray(aceita) == "false";
-    cupsFreeDests(1, destino);
-    if (parada || recusa) {
-        if (erro)
-            *erro = QStringLiteral("A impressora %1 está %2").arg(QString::fromUtf8(m_destino),
-                                                                   parada ? QStringLiteral("parada")
-                                                                          : QStringLiteral("recusando trabalhos"));
-        return false;
-    }
+    QString motivo;
+    if (!aceitaTrabalhos(m_destino, &motivo))
+        return falha(erro, motivo);
     const QByteArray nome = titulo.toUtf8();
     m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_destino.constData(), nome.constData(), 0, nullptr);
     if (m_job <= 0) {
         m_job = 0;
-        if (erro)
-            *erro = erroCups();
-        return false;
+        return falha(erro, erroCups());
     }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, nome.constData(), CUPS_FORMAT_RAW, 1)
-        != HTTP_STATUS_CONTINUE) {
-        if (erro)
-            *erro = erroCups();
-        return false;
-    }
+        != HTTP_STATUS_CONTINUE)
+        return falha(erro, erroCups());
     m_documento = true;
     return true;
 }
@@ -246,11 +288,8 @@ bool TrabalhoSpooler::escreve(const QByteArray &dados, QString *erro)
     }
     if (dados.isEmpty())
         return true;
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size())) != HTTP_STATUS_CONTINUE) {
-        if (erro)
-            *erro = erroCups();
-        return false;
-    }
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size())) != HTTP_STATUS_CONTINUE)
+        return falha(erro, erroCups());
     return true;
 }
 
@@ -266,10 +305,9 @@ bool TrabalhoSpooler::fecha(QString *erro)
         ok = false;
         cupsCancelJob2(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, 0);
     }
-    if (!ok && erro)
-        *erro = erroCups();
+    const QString texto = ok ? QString() : erroCups();
     m_job = 0;
-    return ok;
+    return ok || falha(erro, texto);
 }
 
 QString caminhoPortaImpressora(const QString &porta)

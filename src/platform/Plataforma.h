@@ -66,6 +66,10 @@ bool imprimeNoSpooler(const QString &titulo, const QByteArray &dados, QString *e
 // One raw job on the spooler's default destination (CUPS; CUPS_SERVER chooses the server),
 // written as it goes: the bytes reach the printer untouched. Each step returns false with the
 // spooler's text in erro. A job left unfinished is cancelled when the object goes.
+// The destination is resolved once and kept, with the spooler's connection, for the jobs that
+// follow: a label then costs the job's own requests and one small state query. It is resolved
+// again after esqueceDestinoSpooler(), after any step of a job failed, and when CUPS_SERVER,
+// PRINTER or LPDEST changed.
 class TrabalhoSpooler
 {
 public:
@@ -85,10 +89,15 @@ public:
     bool aberto() const { return m_job > 0; }
 
 private:
+    bool falha(QString *erro, const QString &texto);
+
     QByteArray m_destino;
     int m_job = 0;
     bool m_documento = false;
 };
+
+// The next job resolves the default destination again (the operator chose the printer anew).
+void esqueceDestinoSpooler();
 
 // The device or file a printer port name opens on this system. The names the port dialogs offer
 // map to devices: PRN and LPT1..LPT4 to the parallel printers /dev/lp0..3 (PRN is LPT1), COM1..COM4

@@ -268,6 +268,7 @@ void TF_PontoControleRastreabilidade1::ImprimirEtiquetaIdentificacao()
     dados.novoLayout = Parametros.novo_layout;
     dados.porta = Parametros.portaImpressora;
     dados.idRegistroAbate = RegistroAbate.idRegistroAbate;
+    dados.idLoteAbate = RegistroAbate.idLoteAbate;
     dados.numeroCracha = RegistroAbate.numeroCracha;
     dados.dataAbate = DataAbate();
     dados.sequenciaDigitada = edtSequenciaAbate->Value();

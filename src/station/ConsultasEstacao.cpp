@@ -2,6 +2,7 @@
 
 #include "database/Consulta.h"
 #include "database/Global_Library.h"
+#include "ecotrace/CorrelacionamentoEstacao.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ ConsultaTestaMetodo::~ConsultaTestaMetodo() = default;
 
 void ConsultaTestaMetodo::abre()
 {
+    // The integration's configuration is kept as long as this result.
+    EsqueceConfiguracaoEcoTrace();
     if (!m_q) {
         m_q = std::make_unique<Consulta>(ConexaoGlobal());
         m_q->setSql(QStringLiteral("SELECT ID_INTEGRACAO_API FROM VORTA_MAT.INTEGRACAO_API WHERE NOME = 'ECOTRACE'"));

@@ -35,7 +35,8 @@ std::optional<QVariant> TipoLeitorEstacao(const QVariant &estacao, const QVarian
 
 // Q_TestaMetodo: the EcoTrace integration rows (VORTA_MAT.INTEGRACAO_API named "ECOTRACE").
 // Opened when the station is shown, reopened by the confirmation only when it was closed, and
-// kept with its result until the station closes.
+// kept with its result until the station closes; each opening has the correlation read the
+// integration's configuration again.
 class ConsultaTestaMetodo
 {
 public:

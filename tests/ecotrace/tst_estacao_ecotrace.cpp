@@ -43,6 +43,7 @@ private Q_SLOTS:
     void logNuncaDesfazARegistracao();
     void enderecoDaIntegracao_data();
     void enderecoDaIntegracao();
+    void configuracaoDaSessao();
 
 private:
     // The station opened, the animal ready, the adjustment applied, F12.
@@ -300,3 +301,42 @@ void TstEstacaoEcoTrace::enderecoDaIntegracao()
 
 QTEST_MAIN(TstEstacaoEcoTrace)
 #include "tst_estacao_ecotrace.moc"
+
+// The company's CNPJ, the API's row and the resource's address are read at the first correlation
+// and kept: an address changed meanwhile is used once the connection's session is a new one, and
+// a CNPJ once the company is another.
+void TstEstacaoEcoTrace::configuracaoDaSessao()
+{
+    auto autenticacao = [this] {
+        const auto todas = m_servico->recebidas();
+        return todas.empty() ? QString() : txt(todas[0]["caminho"]) + u' ' + txt(todas[0]["corpo"]);
+    };
+    const QString cnpjFilial = QStringLiteral(R"({"cnpj":"11222333000262","email":"estacao","password":"s"})");
+    auto *e = confirma();
+    QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    QCOMPARE(autenticacao(), QStringLiteral("/Ecotrace/Autenticacao ") + cnpjFilial);
+
+    // the same animal once more, its registration gone
+    auto outraVez = [&] {
+        m_f->banco().executa(QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE data_abate >= current_date"));
+        m_servico->limpa();
+        EstacaoTeste::animalPronto(e, kBrinco);
+        CaixasRoteiro caixas;
+        m_f->tecla(Qt::Key_F12);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+    };
+    defineUrl(m_servico->url() + QStringLiteral("/base"));
+    outraVez();
+    QCOMPARE(autenticacao(), QStringLiteral("/Ecotrace/Autenticacao ") + cnpjFilial);
+
+    ConexaoGlobal().fecha();
+    ConexaoGlobal().abre();
+    m_f->defineEmpresa(2);
+    outraVez();
+    QCOMPARE(autenticacao(), QStringLiteral("/base/Ecotrace/Autenticacao ") + cnpjFilial);
+
+    defineUrl(m_servico->url());
+    e->Parametros.defaultCompany = 1;
+    outraVez();
+    QCOMPARE(autenticacao(), QStringLiteral(R"(/Ecotrace/Autenticacao {"cnpj":"11222333000181","email":"estacao","password":"s"})"));
+}

@@ -227,6 +227,49 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(m_cups.trabalhos().size(), 0);
     }
+
+    // The spooler's default destination is looked up once and kept; confirming the printer
+    // dialog has the next label look it up again (here a stopped queue, which refuses it), and
+    // so has a failed label (the queue that runs again).
+    void impressoraTrocadaNoDialogo()
+    {
+        m_f->banco().executa(QStringLiteral("DELETE FROM vorta_pec.registro_abate WHERE data_abate >= current_date"));
+        auto *e = m_f->abre(5);
+        m_f->escolheLoteNoDialogo(70);
+        e = animal(QStringLiteral("1052300313131317"));
+        m_f->tecla(Qt::Key_F12);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+        QVERIFY(m_cups.esperaTrabalhos(1));
+
+        QVERIFY2(m_cups.criaFila(QStringLiteral("etiquetas-parada")) && m_cups.paraFila(QStringLiteral("etiquetas-parada"))
+                     && m_cups.definePadrao(QStringLiteral("etiquetas-parada")),
+                 qPrintable(m_cups.erro()));
+        RespondeModal resposta([](QWidget *janela) {
+            auto *d = qobject_cast<TF_Impressora *>(janela);
+            QVERIFY(d);
+            d->btnOK->click();
+        });
+        e->B_Impressora->click();
+        QVERIFY(resposta.respondeu());
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        e = animal(QStringLiteral("1052300323232327"));
+        {
+            CaixasRoteiro caixas;
+            m_f->tecla(Qt::Key_F12);
+        }
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("Atenção! Falha na Impressão da Etiqueta! Sequência: 2"));
+        QCOMPARE(e->lblMensagemTecnica->text(),
+                 QStringLiteral("Mensagem Técnica: Problemas ao abrir a porta TSPRN da impressora !"));
+        QCOMPARE(registrosDeHoje(), 1);
+
+        QVERIFY2(m_cups.definePadrao(QString::fromLatin1(ServidorCups::Fila)), qPrintable(m_cups.erro()));
+        m_f->tecla(Qt::Key_F12);
+        QCOMPARE(e->lblMensagem->text(), QStringLiteral("CONFIRMADO!"));
+        QCOMPARE(registrosDeHoje(), 2);
+        QVERIFY(m_cups.esperaTrabalhos(2));
+        QVERIFY(etiqueta(1).contains(QStringLiteral("Brinco: 1052300323232327")));
+    }
 };
 
 QTEST_MAIN(TstEstacaoEtiqueta)

@@ -242,6 +242,66 @@ private Q_SLOTS:
         conexao.desfaz();
     }
 
+    // A confirmation's label reads its layout, and marks it, at the lot's first label and keeps
+    // it for the lot: a layout edited meanwhile is printed from the next lot on, and read again
+    // after a label failed. Template and fixed-width layouts alike.
+    void layoutDoLote_data()
+    {
+        QTest::addColumn<int>("novo");
+        QTest::addColumn<QString>("edicao"); // %1: the version written
+        QTest::addColumn<QString>("marca");   // %1: the version, as printed
+        QTest::newRow("modelo ZPL") << 1 << "UPDATE vorta_ven.layout_exp SET layout_etiqueta = '^XA^FD%1 <<SEQ>>^FS^XZ' "
+                                            "WHERE id_layout_exp = 914"
+                                    << "%1 7";
+        QTest::newRow("largura fixa") << 0 << "UPDATE vorta_ven.layout_exp_campo SET conteudo = '%1' WHERE id_layout_exp_campo = 1"
+                                      << "%1   0007";
+    }
+    void layoutDoLote()
+    {
+        QFETCH(int, novo);
+        QFETCH(QString, edicao);
+        QFETCH(QString, marca);
+        BancoTeste &b = m_amb.banco();
+        b.executa(QStringLiteral("INSERT INTO vorta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout) "
+                                 "VALUES (914, 'por lote', 'SELECT r.sequencia_abate AS \"SEQ\" FROM vorta_pec.registro_abate r "
+                                 "WHERE r.id_registro_abate = :ID_REGISTRO_ABATE', 1, 1) ON CONFLICT DO NOTHING"));
+        const int idLayout = novo ? 914 : 910;
+        const QString arquivo = m_pasta.filePath(QStringLiteral("lote.txt"));
+        auto imprime = [&](int lote, const QString &porta) {
+            DadosEtiquetaIdentificacao d = dados(idLayout, novo, porta);
+            d.idLoteAbate = double(lote);
+            return AmbienteEtiquetas::erroDe([&] { ImprimeEtiquetaIdentificacao(d); });
+        };
+        auto impresso = [&](const char *versao) {
+            return QString::fromLatin1(conteudo(arquivo)).contains(marca.arg(QLatin1String(versao)));
+        };
+        auto marcaUso = [&] {
+            const bool marcado = m_amb.marcado(idLayout);
+            b.executa(QStringLiteral("UPDATE vorta_ven.layout_exp SET data_utilizacao = NULL"));
+            return marcado;
+        };
+
+        b.executa(edicao.arg(QStringLiteral("V1")));
+        QCOMPARE(imprime(101, arquivo), QStringLiteral("<sem erro>"));
+        QVERIFY(impresso("V1"));
+        QVERIFY(marcaUso());
+        b.executa(edicao.arg(QStringLiteral("V2")));
+        QCOMPARE(imprime(101, arquivo), QStringLiteral("<sem erro>"));
+        QVERIFY(impresso("V1"));
+        QVERIFY(!marcaUso());
+        QCOMPARE(imprime(102, arquivo), QStringLiteral("<sem erro>"));
+        QVERIFY(impresso("V2"));
+        QVERIFY(marcaUso());
+
+        b.executa(edicao.arg(QStringLiteral("V3")));
+        QVERIFY(imprime(102, QStringLiteral("/nao/existe/etq")) != QStringLiteral("<sem erro>"));
+        QCOMPARE(imprime(102, arquivo), QStringLiteral("<sem erro>"));
+        QVERIFY(impresso("V3"));
+        QVERIFY(marcaUso());
+        if (!novo)
+            b.executa(edicao.arg(QStringLiteral("SEQ:")));
+    }
+
     // A second copy of a sequence that does not exist: its box and nothing printed.
     void segundaViaNaoEncontrada()
     {

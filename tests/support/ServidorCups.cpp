@@ -130,8 +130,7 @@ bool ServidorCups::inicia()
         QThread::msleep(10);
     }
     qputenv("CUPS_SERVER", socket().toUtf8());
-    return criaFila(QString::fromLatin1(Fila))
-           && comando(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QString::fromLatin1(Fila)});
+    return criaFila(QString::fromLatin1(Fila)) && definePadrao(QString::fromLatin1(Fila));
 }
 
 bool ServidorCups::criaFila(const QString &nome)
@@ -139,6 +138,8 @@ bool ServidorCups::criaFila(const QString &nome)
     const QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(m_ouvinte->serverPort());
     return comando(QStringLiteral("lpadmin"), {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"), uri});
 }
+
+bool ServidorCups::definePadrao(const QString &nome) { return comando(QStringLiteral("lpadmin"), {QStringLiteral("-d"), nome}); }
 
 bool ServidorCups::comando(const QString &programa, const QStringList &argumentos)
 {

@@ -46,6 +46,9 @@ public:
     // prints to it when PRINTER names it.
     bool criaFila(const QString &nome);
 
+    // Makes a queue the server's default destination (lpadmin -d).
+    bool definePadrao(const QString &nome);
+
     // Stops or starts a queue (cupsdisable / cupsenable), as an operator does.
     bool paraFila(const QString &nome = QString::fromLatin1(Fila));
     bool retomaFila(const QString &nome = QString::fromLatin1(Fila));
