@@ -62,6 +62,8 @@ public:
     // Colours a test reads back.
     static QColor fundo(const QWidget *w);
     static QColor corTexto(const QWidget *w);
+    // The background the screen shows inside a framed control, once what waits is painted.
+    static QColor fundoNaTela(QWidget *w);
 
 private:
     std::unique_ptr<BancoTeste> m_banco;
