@@ -149,4 +149,15 @@ QColor EstacaoTeste::fundoNaTela(QWidget *w)
     return w->screen()->grabWindow(w->window()->winId(), ponto.x(), ponto.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
+bool EstacaoTeste::naTelaComoPintado(QWidget *w)
+{
+    AtualizaTela();
+    const QPoint origem = w->mapTo(w->window(), QPoint(0, 0));
+    const QImage tela = w->screen()
+                            ->grabWindow(w->window()->winId(), origem.x(), origem.y(), w->width(), w->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    return tela == w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QColor EstacaoTeste::corTexto(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
