@@ -15,9 +15,36 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <exception>
+#include <utility>
+
 namespace {
 
 bool falhou(const TAnomaliaItem &item) { return item.validar && item.desclassificado; }
+
+// Highlights made so far (DestacaAtalho), to tell whether one ran within a state.
+unsigned destaquesFeitos = 0;
+
+// Runs at the end of its scope when an error leaves it, unless dispensed.
+template<typename F>
+class SeFalhar
+{
+public:
+    explicit SeFalhar(F acao) : m_acao(std::move(acao)), m_erros(std::uncaught_exceptions()) {}
+    ~SeFalhar()
+    {
+        if (!m_dispensado && std::uncaught_exceptions() > m_erros)
+            m_acao();
+    }
+    SeFalhar(const SeFalhar &) = delete;
+    SeFalhar &operator=(const SeFalhar &) = delete;
+    void dispensa() { m_dispensado = true; }
+
+private:
+    F m_acao;
+    int m_erros;
+    bool m_dispensado = false;
+};
 
 } // namespace
 
@@ -102,6 +129,18 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
 {
     FechaListas();
     ResetaPaineis();
+    // The reset left yellow the panels the highlight keeps (ResetaPaineis); a state that ends
+    // without any highlight, skipped or failed, turns them silver as the reset would have.
+    const unsigned destaquesAntes = destaquesFeitos;
+    const auto prata = [this, destaquesAntes] {
+        if (destaquesFeitos != destaquesAntes)
+            return;
+        for (qint32 codigo : DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
+                                            parametroPeriferico.AtivaLeitor2)
+                                 .prata)
+            cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
+    };
+    SeFalhar semDestaque(prata);
 
     bool faixaOculta = false;
     switch (operacaoTela.atalhoAcionado) {
@@ -304,14 +343,12 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
     }
 
     if (faixaOculta) {
-        // No highlight follows: every panel the reset left yellow turns silver.
-        for (qint32 codigo : DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
-                                            parametroPeriferico.AtivaLeitor2).prata)
-            cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
+        prata();
         return;
     }
     PintaDesclassificacoes();
     AtualizaConfirmacao();
+    semDestaque.dispensa();
     if (operacaoTela.atalhoAcionado == AtalhoF12)
         btnConfirmaClick(); // also while the button is disabled: the confirmation checks for itself
     // The new state shows at once; input waits for the end of the step (OrdemEntrada).
@@ -377,6 +414,7 @@ void TF_PontoControleRastreabilidade1::DestacaAtalho()
 {
     const DestaqueAtalhos destaque = DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
                                                     parametroPeriferico.AtivaLeitor2);
+    ++destaquesFeitos;
     // A panel that ends yellow is not made silver first: each change of colour repaints it.
     for (qint32 codigo : destaque.prata)
         if (!destaque.amarelo.contains(codigo))

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <stdexcept>
 
 using Acao = std::function<void(TF_PontoControleRastreabilidade1 *)>;
 Q_DECLARE_METATYPE(Acao)
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void proximoAnimal();
     void confirmaEDestaque();
     void coresNaTela();
+    void estadoQueFalhaDeixaPrata();
     void leituras_data();
     void leituras();
     void previaDesligadaNoEditor();
@@ -399,6 +401,28 @@ void TstEstacaoTeclado::coresNaTela()
     m_e->PintaDesclassificacoes();
     QCOMPARE(naTela(m_e->pnlSexo), normal);
     sexo.validar = false;
+}
+
+// A state that fails after the reset leaves the shortcut panels silver, as the reset left them
+// before any highlight: none the highlight would have kept yellow stays so.
+void TstEstacaoTeclado::estadoQueFalhaDeixaPrata()
+{
+    // The badge notice of the second point fails to show.
+    class CaixasQueFalham : public CaixasRoteiro
+    {
+    public:
+        int aviso(const QString &, int, bool) override { throw std::runtime_error("sem aviso"); }
+    } caixas;
+    comBrinco(m_e);
+    m_e->operacaoTela.atalhoAcionado = 113;
+    m_e->AtualizaConfirmacao();
+    QCOMPARE(EstacaoTeste::fundoNaTela(m_e->pnlAtalhoConfirma), Amarelo);
+    m_e->Parametros.pontoLeituraCracha = 2;
+    m_e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
+    m_e->operacaoTela.atalhoAcionado = 115;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_e->ExecutaAtalho());
+    for (QLabel *l : {m_e->pnlAtalhoConfirma, m_e->pnlAtalhoSexo, m_e->pnlAtalhoIdade, m_e->pnlAtalhoBrinco})
+        QVERIFY2(EstacaoTeste::fundoNaTela(l) == Prata, qPrintable(l->objectName()));
 }
 
 void TstEstacaoTeclado::leituras_data()
