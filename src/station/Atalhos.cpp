@@ -15,9 +15,36 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <exception>
+#include <utility>
+
 namespace {
 
 bool falhou(const TAnomaliaItem &item) { return item.validar && item.desclassificado; }
+
+// Highlights made so far (DestacaAtalho), to tell whether one ran within a state.
+unsigned destaquesFeitos = 0;
+
+// Runs at the end of its scope when an error leaves it, unless dispensed.
+template<typename F>
+class SeFalhar
+{
+public:
+    explicit SeFalhar(F acao) : m_acao(std::move(acao)), m_erros(std::uncaught_exceptions()) {}
+    ~SeFalhar()
+    {
+        if (!m_dispensado && std::uncaught_exceptions() > m_erros)
+            m_acao();
+    }
+    SeFalhar(const SeFalhar &) = delete;
+    SeFalhar &operator=(const SeFalhar &) = delete;
+    void dispensa() { m_dispensado = true; }
+
+private:
+    F m_acao;
+    int m_erros;
+    bool m_dispensado = false;
+};
 
 } // namespace
 
@@ -57,8 +84,9 @@ void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, con
 
 void TF_PontoControleRastreabilidade1::LimpaMensagens()
 {
-    lblMensagem->clear();
-    lblMensagemTecnica->clear();
+    // An empty text rather than clear(), which repaints the panel even when the line is empty.
+    lblMensagem->setText(QString());
+    lblMensagemTecnica->setText(QString());
     lblMensagemTecnica->setToolTip(QString());
 }
 
@@ -89,7 +117,7 @@ void TF_PontoControleRastreabilidade1::limpaProposta(bool brinco, bool meses)
     edtSexo->clear();
     edtIdade->clear();
     if (meses)
-        lblDescricaoIdadeMeses->clear();
+        lblDescricaoIdadeMeses->setText(QString());
     dblkRaca->LimpaSelecao();
     // Typification and quality stay in the record for the next animal: the lists show them.
     DBLkTipificacao->Mostra(RegistroAbate.Tipificacao.idTipificacao);
@@ -101,6 +129,18 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
 {
     FechaListas();
     ResetaPaineis();
+    // The reset left yellow the panels the highlight keeps (ResetaPaineis); a state that ends
+    // without any highlight, skipped or failed, turns them silver as the reset would have.
+    const unsigned destaquesAntes = destaquesFeitos;
+    const auto prata = [this, destaquesAntes] {
+        if (destaquesFeitos != destaquesAntes)
+            return;
+        for (qint32 codigo : DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
+                                            parametroPeriferico.AtivaLeitor2)
+                                 .prata)
+            cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
+    };
+    SeFalhar semDestaque(prata);
 
     bool faixaOculta = false;
     switch (operacaoTela.atalhoAcionado) {
@@ -145,7 +185,7 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
         if (!exigeBrinco())
             break;
         DBLkTipificacao->Recarrega(Q_Tipificacao());
-        lblMensagemTecnica->clear();
+        lblMensagemTecnica->setText(QString());
         abreCampo(pnlTipificacao, DBLkTipificacao);
         ConfirmaTipificacao();
         break;
@@ -262,7 +302,7 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
             MensagemTecnica(QStringLiteral("IDADE informada não cadastrada!!"), Qt::white, 15);
         } else if (exigeBrinco()) {
             CarregaGeneros();
-            lblMensagemTecnica->clear();
+            lblMensagemTecnica->setText(QString());
             abreCampo(pnlGenero, DBLkGenero);
             AtualizaGenero();
         }
@@ -293,7 +333,7 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
         if (!exigeBrinco())
             break;
         DBLkQualidade->Recarrega(Q_Qualidade());
-        lblMensagemTecnica->clear();
+        lblMensagemTecnica->setText(QString());
         abreCampo(pnlQualidade, DBLkQualidade);
         ConfirmaQualidade();
         break;
@@ -302,10 +342,13 @@ void TF_PontoControleRastreabilidade1::ExecutaAtalho()
         break;
     }
 
-    if (faixaOculta)
+    if (faixaOculta) {
+        prata();
         return;
+    }
     PintaDesclassificacoes();
     AtualizaConfirmacao();
+    semDestaque.dispensa();
     if (operacaoTela.atalhoAcionado == AtalhoF12)
         btnConfirmaClick(); // also while the button is disabled: the confirmation checks for itself
     // The new state shows at once; input waits for the end of the step (OrdemEntrada).
@@ -322,16 +365,23 @@ void TF_PontoControleRastreabilidade1::ResetaPaineis()
         setFocus(Qt::OtherFocusReason);
     soltaEditor();
 
+    // DestacaAtalho ends every step that resets the panels and settles its own panels: one it
+    // will highlight again keeps its yellow, so that no repaint inside the step shows it silver.
+    const QList<qint32> ficam = AtalhosQueFicamAmarelos(
+        DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(), parametroPeriferico.AtivaLeitor2));
     for (qint32 codigo = AtalhoF1; codigo <= AtalhoF12; ++codigo)
-        cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
+        if (!ficam.contains(codigo))
+            cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
+    // Each panel disabled once, the badge's straight to its own state: a panel disabled and
+    // enabled again repaints with all its controls.
+    const bool crachaAqui = EhUm(Parametros.pontoLeituraCracha);
     for (const Campo &campo : campos()) {
         pintaCampo(campo, false);
-        campo.painel->setEnabled(false);
+        campo.painel->setEnabled(campo.painel == pnlCracha && crachaAqui);
     }
     pnlAguardandoBrinco->hide();
     // The main line keeps its colour: a refusal shown by the reading that ends here stays red.
 
-    pnlCracha->setEnabled(EhUm(Parametros.pontoLeituraCracha));
     pnlAvisoPontoCracha->setVisible(variante::iguais(Parametros.pontoLeituraCracha, 2));
     defineAlturaJanela(EhUm(Parametros.NaoAlteraClassifPontoAnt));
 }
@@ -364,8 +414,11 @@ void TF_PontoControleRastreabilidade1::DestacaAtalho()
 {
     const DestaqueAtalhos destaque = DestacaAtalhos(operacaoTela, RegistroAbate, Parametros, btnConfirma->isEnabled(),
                                                     parametroPeriferico.AtivaLeitor2);
+    ++destaquesFeitos;
+    // A panel that ends yellow is not made silver first: each change of colour repaints it.
     for (qint32 codigo : destaque.prata)
-        cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
+        if (!destaque.amarelo.contains(codigo))
+            cores::pintaFundo(PainelAtalho(codigo), cores::Prata);
     for (qint32 codigo : destaque.amarelo)
         cores::pintaFundo(PainelAtalho(codigo), cores::Amarelo);
 }

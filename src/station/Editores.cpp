@@ -189,7 +189,7 @@ void TF_PontoControleRastreabilidade1::EditorSaiu(QWidget *editor)
         // A gender that does not admit the typed age band asks for the age again.
         if (!ConfereIdadeDoGenero(RegistroAbate, DBLkGenero->Chave())) {
             edtIdade->clear();
-            lblDescricaoIdadeMeses->clear();
+            lblDescricaoIdadeMeses->setText(QString());
         }
     } else if (editor == dblkDesclassificacao) {
         m_saidaMotivosPendente = true;

@@ -155,7 +155,7 @@ void TF_PontoControleRastreabilidade1::LimpaAnimal()
         edtCracha->setText(QStringLiteral("?"));
         edtSexo->clear();
         edtIdade->clear();
-        lblDescricaoIdadeMeses->clear();
+        lblDescricaoIdadeMeses->setText(QString());
     }
     dblkDesclassificacao->Limpa();
     DesmarcaMotivos();

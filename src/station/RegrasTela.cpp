@@ -84,6 +84,15 @@ DestaqueAtalhos DestacaAtalhos(const TOperacao &operacao, const TRegistroAbate &
     return d;
 }
 
+QList<qint32> AtalhosQueFicamAmarelos(const DestaqueAtalhos &destaque)
+{
+    QList<qint32> ficam;
+    for (qint32 atalho : destaque.amarelo)
+        if (destaque.prata.contains(atalho))
+            ficam << atalho;
+    return ficam;
+}
+
 bool BrincoEhSigla(const QString &vDIAOld, const TSiglaRastreabilidade &siglas)
 {
     return vDIAOld == siglas.SB || vDIAOld == siglas.NR || vDIAOld == siglas.SB_EX;

@@ -44,6 +44,11 @@ struct DestaqueAtalhos
 DestaqueAtalhos DestacaAtalhos(const TOperacao &operacao, const TRegistroAbate &registro,
                                const TParametros &parametros, bool confirmaHabilitado, int ativaLeitor2);
 
+// The reset's shortcut panels that may keep their yellow: those the highlight rule turns silver or
+// yellow for itself (its silver list) and would turn yellow again. Every step that resets the
+// panels ends with the highlight; keeping them spares a silver repaint within the step.
+QList<qint32> AtalhosQueFicamAmarelos(const DestaqueAtalhos &destaque);
+
 // The last confirmed ear tag is one of the lot's acronyms (an animal without a usable ear tag).
 bool BrincoEhSigla(const QString &vDIAOld, const TSiglaRastreabilidade &siglas);
 

@@ -3,6 +3,7 @@
 #include "devices/LeitoresEstacao.h"
 #include "forms/Caixas.h"
 #include "forms/DelegadoTextoPreparado.h"
+#include "forms/GradeNovasAcima.h"
 #include "forms/TNumEdit.h"
 #include "database/Variante.h"
 #include "station/Cores.h"
@@ -547,10 +548,11 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
 
     Q_SequenciaGerada = new ModeloSequencias(this);
     Q_SequenciaGerada->setObjectName(QStringLiteral("Q_SequenciaGerada"));
-    gridSequenciaGerada = new QTableView(pnlSequenciaGerada);
+    // Each registration goes on top: the rows shown move down rather than being painted again.
+    gridSequenciaGerada = new GradeNovasAcima(pnlSequenciaGerada);
     gridSequenciaGerada->setObjectName(QStringLiteral("gridSequenciaGerada"));
     gridSequenciaGerada->setModel(Q_SequenciaGerada);
-    // Each registration goes on top and moves every row shown: the cells' text is laid out once.
+    // A new day or company paints every row: the cells' text is laid out once.
     gridSequenciaGerada->setItemDelegate(new DelegadoTextoPreparado(gridSequenciaGerada));
     gridSequenciaGerada->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridSequenciaGerada->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,7 @@
 
 #include "database/Consulta.h"
 #include "database/Global_Library.h"
+#include "forms/AtualizaTela.h"
 #include "ecotrace/TDeDadosParaJSON.h"
 #include "station/TF_PontoControlePesquisaLote.h"
 #include "support/RespondeModal.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -138,5 +140,24 @@ void EstacaoTeste::animalPronto(TF_PontoControleRastreabilidade1 *e, const QStri
 }
 
 QColor EstacaoTeste::fundo(const QWidget *w) { return w->palette().color(QPalette::Window); }
+
+QColor EstacaoTeste::fundoNaTela(QWidget *w)
+{
+    AtualizaTela();
+    // Inside the frame, clear of a centred caption.
+    const QPoint ponto = w->mapTo(w->window(), QPoint(3, 3));
+    return w->screen()->grabWindow(w->window()->winId(), ponto.x(), ponto.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+bool EstacaoTeste::naTelaComoPintado(QWidget *w)
+{
+    AtualizaTela();
+    const QPoint origem = w->mapTo(w->window(), QPoint(0, 0));
+    const QImage tela = w->screen()
+                            ->grabWindow(w->window()->winId(), origem.x(), origem.y(), w->width(), w->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    return tela == w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 QColor EstacaoTeste::corTexto(const QWidget *w) { return w->palette().color(QPalette::WindowText); }

@@ -62,6 +62,10 @@ public:
     // Colours a test reads back.
     static QColor fundo(const QWidget *w);
     static QColor corTexto(const QWidget *w);
+    // The background the screen shows inside a framed control, once what waits is painted.
+    static QColor fundoNaTela(QWidget *w);
+    // The screen shows the control as painting it afresh does, once what waits is painted.
+    static bool naTelaComoPintado(QWidget *w);
 
 private:
     std::unique_ptr<BancoTeste> m_banco;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QtTest>
 
 using Ajuste = std::function<void(TF_PontoControleRastreabilidade1 *)>;
@@ -320,6 +321,8 @@ void TstEstacaoConfirmacao::gradeAcrescentaSoONovo()
     for (int i = 0; i < e->Q_SequenciaGerada->rowCount(); ++i)
         brincos << e->Q_SequenciaGerada->texto(i, 2);
     QCOMPARE(brincos, (QStringList{"B2", "B3", "B1", brincoDemo}));
+    // the rows moved on screen rather than painted again: as painting them afresh
+    QVERIFY(EstacaoTeste::naTelaComoPintado(e->gridSequenciaGerada->viewport()));
 }
 
 void TstEstacaoConfirmacao::loteEncerrado()

@@ -325,6 +325,7 @@ void TstEstacaoLotes::gradeDoDiaAnterior()
              m_f->banco().valor(QStringLiteral("SELECT descricao FROM vorta_pec.idade WHERE id_idade = 3")).toString());
     QCOMPARE(grade->texto(0, 5), QStringLiteral("M"));
     QCOMPARE(grade->texto(4, 0), QStringLiteral("1"));
+    QVERIFY(EstacaoTeste::naTelaComoPintado(e->gridSequenciaGerada->viewport()));
     // the next sequence of that day
     e->CalculaSequenciaAbate();
     QCOMPARE(e->lblDescricaoSeqAbate->text(), QStringLiteral("6"));

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <stdexcept>
 
 using Acao = std::function<void(TF_PontoControleRastreabilidade1 *)>;
 Q_DECLARE_METATYPE(Acao)
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void proximoAnimal_data();
     void proximoAnimal();
     void confirmaEDestaque();
+    void coresNaTela();
+    void estadoQueFalhaDeixaPrata();
     void leituras_data();
     void leituras();
     void previaDesligadaNoEditor();
@@ -359,6 +362,67 @@ void TstEstacaoTeclado::confirmaEDestaque()
     m_e->operacaoTela.leuCracha = true;
     m_e->AtualizaConfirmacao();
     QVERIFY(m_e->btnConfirma->isEnabled());
+}
+
+// Colours are set only when they change: what the screen shows still follows every state.
+void TstEstacaoTeclado::coresNaTela()
+{
+    const auto naTela = [](QWidget *w) { return EstacaoTeste::fundoNaTela(w); };
+    comBrinco(m_e);
+    m_e->operacaoTela.atalhoAcionado = 113;
+    m_e->AtualizaConfirmacao();
+    QCOMPARE(naTela(m_e->pnlAtalhoSexo), Amarelo);
+    QCOMPARE(naTela(m_e->pnlAtalhoBrinco), Amarelo);
+    QCOMPARE(naTela(m_e->pnlAtalhoLote), Prata);
+
+    // a reader's command: its state resets the panels and highlights again
+    m_e->TrataLeitura(QStringLiteral("F6"));
+    QCOMPARE(m_e->operacaoTela.atalhoAcionado, 117);
+    QCOMPARE(naTela(m_e->pnlAtalhoIdade), Amarelo);
+    QCOMPARE(naTela(m_e->pnlAtalhoSexo), Amarelo);
+    QCOMPARE(naTela(m_e->pnlAtalhoBrinco), Prata);
+
+    // the lot fills up: only the current field stays yellow
+    m_e->RegistroAbate.quantidadeCbAbatidaLote = 12;
+    m_e->TrataLeitura(QStringLiteral("F7"));
+    QCOMPARE(naTela(m_e->pnlAtalhoRaca), Amarelo);
+    for (QLabel *l : {m_e->pnlAtalhoIdade, m_e->pnlAtalhoSexo, m_e->pnlAtalhoConfirma})
+        QVERIFY2(naTela(l) == Prata, qPrintable(l->objectName()));
+
+    // a failed criterion turns its field red, and back
+    TAnomaliaItem &sexo = m_e->RegistroAbate.anomalias.sexo;
+    sexo.validar = true;
+    sexo.desclassificado = true;
+    m_e->PintaDesclassificacoes();
+    QCOMPARE(naTela(m_e->pnlSexo), QColor(Qt::red));
+    const QColor normal = naTela(m_e->pnlIdade);
+    QVERIFY(normal != QColor(Qt::red));
+    sexo.desclassificado = false;
+    m_e->PintaDesclassificacoes();
+    QCOMPARE(naTela(m_e->pnlSexo), normal);
+    sexo.validar = false;
+}
+
+// A state that fails after the reset leaves the shortcut panels silver, as the reset left them
+// before any highlight: none the highlight would have kept yellow stays so.
+void TstEstacaoTeclado::estadoQueFalhaDeixaPrata()
+{
+    // The badge notice of the second point fails to show.
+    class CaixasQueFalham : public CaixasRoteiro
+    {
+    public:
+        int aviso(const QString &, int, bool) override { throw std::runtime_error("sem aviso"); }
+    } caixas;
+    comBrinco(m_e);
+    m_e->operacaoTela.atalhoAcionado = 113;
+    m_e->AtualizaConfirmacao();
+    QCOMPARE(EstacaoTeste::fundoNaTela(m_e->pnlAtalhoConfirma), Amarelo);
+    m_e->Parametros.pontoLeituraCracha = 2;
+    m_e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
+    m_e->operacaoTela.atalhoAcionado = 115;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_e->ExecutaAtalho());
+    for (QLabel *l : {m_e->pnlAtalhoConfirma, m_e->pnlAtalhoSexo, m_e->pnlAtalhoIdade, m_e->pnlAtalhoBrinco})
+        QVERIFY2(EstacaoTeste::fundoNaTela(l) == Prata, qPrintable(l->objectName()));
 }
 
 void TstEstacaoTeclado::leituras_data()
