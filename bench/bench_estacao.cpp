@@ -754,7 +754,9 @@ int main(int argc, char **argv)
         e->Parametros.idLayoutEtqIdentificaAbate = 1;
         const PorAnimal etiqueta = contaInstrucoes(e, k, kContados);
         const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [] { QCoreApplication::processEvents(); });
-        const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2);
+        // The spooler hands the jobs to the printer one after another, behind the station: under
+        // load the last ones arrive many seconds after their F12.
+        const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2, 120000);
         const qsizetype etiquetasRecebidas = cups.trabalhos().size();
         const std::vector<double> pisoCups = cups.trabalhos().isEmpty()
                                                  ? std::vector<double>{}
