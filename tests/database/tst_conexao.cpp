@@ -853,7 +853,7 @@ void TstConexao::mesmosValoresNosDoisDrivers()
     QFETCH(QVariantList, valores);
     QList<QVariantList> lidos;
     QList<QList<int>> tipos;
-    for (const QString driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
+    for (const QString &driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
         Conexao c(QStringLiteral("tipos_") + driver, driver);
         c.setDriverOdbc(QStringLiteral("PostgreSQL Unicode"));
         m_banco->configura(c);
@@ -891,7 +891,7 @@ void TstConexao::mesmosValoresNosDoisDrivers()
 // time, empty text as null.
 void TstConexao::mesmosValoresGravadosNosDoisDrivers()
 {
-    for (const QString driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
+    for (const QString &driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
         Conexao c(QStringLiteral("grava_") + driver, driver);
         c.setDriverOdbc(QStringLiteral("PostgreSQL Unicode"));
         m_banco->configura(c);
