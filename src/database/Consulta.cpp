@@ -102,9 +102,10 @@ QVariant Consulta::valor(const QString &nome) const
         return it->toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::Double:
         // ODBC hands a double over in 17 digits (0.1 as 0.10000000000000001), which a numeric
-        // keeps; PostgreSQL's driver sends its shortest form, as typed.
+        // keeps; PostgreSQL's driver sends its shortest form, as typed. Never in exponent form
+        // ("1e+08"), which an integer column or parameter refuses.
         if (m_conexao.driverOdbc() && !it->isNull())
-            return QString::number(it->toDouble(), 'g', QLocale::FloatingPointShortest);
+            return QString::number(it->toDouble(), 'f', QLocale::FloatingPointShortest);
         return *it;
     default:
         return *it;

@@ -887,8 +887,8 @@ void TstConexao::mesmosValoresNosDoisDrivers()
     }
 }
 
-// What each driver binds is stored alike: numbers in their shortest form, dates as wall-clock
-// time, empty text as null.
+// What each driver binds is stored alike: numbers in their shortest form (a round one never in
+// exponent form, which an integer column refuses), dates as wall-clock time, empty text as null.
 void TstConexao::mesmosValoresGravadosNosDoisDrivers()
 {
     for (const QString &driver : {QStringLiteral("QPSQL"), QStringLiteral("QODBC")}) {
@@ -897,7 +897,7 @@ void TstConexao::mesmosValoresGravadosNosDoisDrivers()
         m_banco->configura(c);
         Consulta q(c);
         q.setSql(QStringLiteral("INSERT INTO public.oracle (k, n1, n8, n15, n, v, d) VALUES (:k, :n1, :n8, :n15, :n, :v, :d)"));
-        q.parametro(QStringLiteral("k"), driver == QLatin1String("QPSQL") ? 10 : 20, TipoParametro::Inteiro);
+        q.parametro(QStringLiteral("k"), driver == QLatin1String("QPSQL") ? 10000000.0 : 20000000.0, TipoParametro::Float);
         q.parametro(QStringLiteral("n1"), 5);
         q.parametro(QStringLiteral("n8"), 12345678.0, TipoParametro::Float);
         q.parametro(QStringLiteral("n15"), 10.25, TipoParametro::Float);
@@ -911,9 +911,9 @@ void TstConexao::mesmosValoresGravadosNosDoisDrivers()
         }
     }
     const QString linha = QStringLiteral("SELECT concat_ws('|', n1, n8, n15, n, coalesce(v, 'nulo'), d) FROM public.oracle WHERE k = %1");
-    QCOMPARE(m_banco->valor(linha.arg(10)).toString(), QStringLiteral("5|12345678|10.25|0.1|nulo|2026-03-04 05:06:07"));
-    QCOMPARE(m_banco->valor(linha.arg(20)).toString(), m_banco->valor(linha.arg(10)).toString());
-    m_banco->executa(QStringLiteral("DELETE FROM public.oracle WHERE k IN (10, 20)"));
+    QCOMPARE(m_banco->valor(linha.arg(10000000)).toString(), QStringLiteral("5|12345678|10.25|0.1|nulo|2026-03-04 05:06:07"));
+    QCOMPARE(m_banco->valor(linha.arg(20000000)).toString(), m_banco->valor(linha.arg(10000000)).toString());
+    m_banco->executa(QStringLiteral("DELETE FROM public.oracle WHERE k IN (10000000, 20000000)"));
 }
 
 void TstConexao::comandoQueNaoSePreparaRodaComoEsta()
