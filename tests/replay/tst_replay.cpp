@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace replay;
 using Json = nlohmann::ordered_json;
 
@@ -157,16 +159,32 @@ QList<QVariantMap> TstReplay::limpos() const
         if (f.at("falha").at("outra_estacao").get<int>() >= 0)
             comFalha.insert(cenario.trabalho(f.at("falha").at("outra_estacao").get<int>()).value(f.at("falha").at("outra_posicao").get<int>()));
     }
-    QList<QPair<double, double>> paradas;
-    for (const Json &p : dia.at("paradas"))
-        paradas << qMakePair(p.at("inicio_ms").get<double>() - 3000, p.at("fim_ms").get<double>() + 3000);
-    QMap<int, double> chegada; // sequence -> when its label arrived
+    // Labels near a printer stop may be resent by the spooler: those that arrived during a stop
+    // and the few on either side of it, counted in labels rather than in time, which a faster
+    // station would shrink to nothing between stops.
+    QList<QPair<double, int>> porChegada; // when each label arrived, and its sequence
     for (const Json &e : dia.at("etiquetas")) {
         QFile f(pasta + QStringLiteral("/etiquetas/") + QString::fromStdString(e.at("arquivo").get<std::string>()));
         f.open(QIODevice::ReadOnly);
         const QString t = QString::fromUtf8(f.readAll());
         const int i = t.indexOf(QStringLiteral("ncia: "));
-        chegada.insert(t.mid(i + 6, 4).toInt(), e.at("ms").get<double>());
+        porChegada << qMakePair(e.at("ms").get<double>(), t.mid(i + 6, 4).toInt());
+    }
+    std::sort(porChegada.begin(), porChegada.end());
+    constexpr int kVizinhas = 3;
+    QSet<int> pertoDeParada, comEtiqueta;
+    for (const auto &[ms, seq] : std::as_const(porChegada))
+        comEtiqueta.insert(seq);
+    for (const Json &p : dia.at("paradas")) {
+        const double inicio = p.at("inicio_ms").get<double>(), fim = p.at("fim_ms").get<double>();
+        qsizetype primeira = 0;
+        while (primeira < porChegada.size() && porChegada[primeira].first < inicio)
+            ++primeira;
+        qsizetype ultima = primeira;
+        while (ultima < porChegada.size() && porChegada[ultima].first <= fim)
+            ++ultima;
+        for (qsizetype i = qMax<qsizetype>(0, primeira - kVizinhas); i < qMin(porChegada.size(), ultima + kVizinhas); ++i)
+            pertoDeParada.insert(porChegada[i].second);
     }
     QList<QVariantMap> r;
     QSqlDatabase db = conecta(m_banco, QStringLiteral("limpos"));
@@ -183,11 +201,8 @@ QList<QVariantMap> TstReplay::limpos() const
                     animal = k;
             if (animal < 0 || comFalha.contains(animal) || lotesComFalha.contains(cenario.animais[animal].lote))
                 continue;
-            const double ms = chegada.value(q.value(1).toInt(), -1);
-            bool longe = ms >= 0;
-            for (const auto &[de, ate] : paradas)
-                longe = longe && (ms < de || ms > ate);
-            if (longe)
+            const int seq = q.value(1).toInt();
+            if (comEtiqueta.contains(seq) && !pertoDeParada.contains(seq))
                 r << QVariantMap{{QStringLiteral("id"), q.value(0)}, {QStringLiteral("seq"), q.value(1)}, {QStringLiteral("brinco"), q.value(2)},
                                  {QStringLiteral("lote"), q.value(3)}, {QStringLiteral("historico"), q.value(4)},
                                  {QStringLiteral("animal"), animal}};
