@@ -119,12 +119,9 @@ QStringList instrucoesDe(const std::function<void()> &roda)
 {
     Conexao &conexao = ConexaoGlobal();
     conexao.garanteAberta();
-    const QVariant handle = conexao.banco().driver()->handle();
-    // Qt names the handle's type after libpq's struct, behind the PGconn typedef.
-    const QByteArray tipo = handle.isValid() ? QByteArray(handle.typeName()) : QByteArray();
-    if (!conexao.driverPostgres() || (tipo != "PGconn*" && tipo != "pg_conn*"))
-        qFatal("a conexão global não é PostgreSQL (%s)", tipo.constData());
-    PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *pg = conexao.sessaoLibpq();
+    if (!pg)
+        qFatal("a conexão global não é PostgreSQL (%s)", qPrintable(conexao.driver()));
 
     QTemporaryFile arquivo;
     if (!arquivo.open())

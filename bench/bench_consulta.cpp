@@ -28,10 +28,10 @@ namespace {
 
 PGconn *pgconn()
 {
-    const QVariant h = ConexaoGlobal().banco().driver()->handle();
-    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
+    PGconn *pg = ConexaoGlobal().sessaoLibpq();
+    if (!pg)
         qFatal("o driver não é o QPSQL");
-    return *static_cast<PGconn *const *>(h.constData());
+    return pg;
 }
 
 double medianaMicros(int vezes, const std::function<void(int)> &passo)

@@ -190,14 +190,6 @@ const double kMetaP99 = 3.0;             // p99 over median
 
 const char *confere(bool ok) { return ok ? "ok" : "FORA DA META"; }
 
-// The station's own libpq session (Qt's PostgreSQL driver), or none.
-PGconn *sessaoLibpq()
-{
-    const QVariant h = ConexaoGlobal().banco().driver()->handle();
-    const QByteArray tipo = h.typeName();
-    return (tipo == "PGconn*" || tipo == "pg_conn*") ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
-}
-
 // SELECT 1 through plain libpq, the physical floor of one statement: on the station's own
 // session when its driver is libpq's, else on a session of its own to the same server.
 class PisoLibpq
@@ -225,7 +217,7 @@ public:
     double mede()
     {
         // The station's session is looked up each time: a new one replaces it after a count.
-        PGconn *pg = m_propria ? sessaoLibpq() : m_pg;
+        PGconn *pg = m_propria ? ConexaoGlobal().sessaoLibpq() : m_pg;
         if (!pg)
             qFatal("libpq: a sessão da estação não está aberta");
         QElapsedTimer t;

@@ -20,12 +20,8 @@ QString textoErro(const QSqlError &erro) { return textoErroBanco(erro); }
 // True when the PostgreSQL session behind an open connection is gone: the server ended it (its
 // farewell and the closed socket are already waiting to be read) or an earlier statement found
 // it lost. Reading what is waiting never blocks and costs no round trip.
-bool sessaoPostgresPerdida(const QSqlDatabase &db)
+bool sessaoPostgresPerdida(PGconn *pg)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)
-        return false;
-    PGconn *pg = *static_cast<PGconn *const *>(h.data());
     if (!pg)
         return false;
     // The first read takes the farewell, the next one meets the end of the stream.
@@ -130,7 +126,7 @@ bool Conexao::conectada() const
     if (!db.isOpen() || m_sessaoPerdida)
         return false;
     if (driverPostgres())
-        return !sessaoPostgresPerdida(db);
+        return !sessaoPostgresPerdida(sessaoLibpq());
     if (driverOdbc())
         return !sessaoOdbcPerdida(db);
     return true;
@@ -290,6 +286,17 @@ void Conexao::desfaz()
     // A lost session has nothing left to undo, also when the rollback is what finds it lost.
     if (conectada() && !db.rollback() && conectada())
         throw ErroBanco(textoErroBanco(db.lastError(), estadoDoErro(nullptr)));
+}
+
+PGconn *Conexao::sessaoLibpq() const
+{
+    const QSqlDatabase db = banco();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the handle's type after libpq's struct, behind the PGconn typedef.
+    const QByteArray tipo = h.isValid() ? QByteArray(h.typeName()) : QByteArray();
+    if (!driverPostgres() || (tipo != "PGconn*" && tipo != "pg_conn*"))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
 }
 
 QString Conexao::adapta(const QString &sqlOracle) const

@@ -13,6 +13,7 @@
 #include <memory>
 
 class Consulta;
+struct pg_conn;
 
 // A statement's server-side preparation and what its execution always gives back: the columns
 // (the same for every run of a prepared statement) and, by the name the program asks for, where
@@ -146,6 +147,8 @@ public:
     // A statement found the session ended by the server: the next one opens a new session.
     void marcaSessaoPerdida() { m_sessaoPerdida = true; }
     QString nome() const { return m_nome; }
+    // The libpq session behind Qt's PostgreSQL driver (null with another driver or while closed).
+    pg_conn *sessaoLibpq() const;
     // The statement as this connection's database takes it.
     QString adapta(const QString &sqlOracle) const;
     // The same, with its positional form, kept per text while the database stays the same.

@@ -245,12 +245,9 @@ void Consulta::executaSigiloso(const QString &adaptado)
         valores << (v.isNull() ? QByteArray() : v.toString().toUtf8());
         return QStringLiteral("$%1").arg(valores.size());
     });
-    // The driver hands out its PGconn* (named after the struct behind the typedef in Qt 6).
-    const QVariant handle = m_conexao.banco().driver()->handle();
-    const QByteArray tipo = handle.typeName();
-    PGconn *pg = (tipo == "PGconn*" || tipo == "pg_conn*") ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    PGconn *pg = m_conexao.sessaoLibpq();
     if (!pg)
-        throw ErroBanco(QStringLiteral("Conexão PostgreSQL indisponível (%1).").arg(QString::fromLatin1(tipo)));
+        throw ErroBanco(QStringLiteral("Conexão PostgreSQL indisponível (%1).").arg(m_conexao.driver()));
     std::vector<const char *> ponteiros;
     for (const QByteArray &v : std::as_const(valores))
         ponteiros.push_back(v.isNull() ? nullptr : v.constData());
