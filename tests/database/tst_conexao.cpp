@@ -818,7 +818,7 @@ void TstConexao::senhaDoPapelForaDoLogDoServidor()
     QVERIFY_THROWS_EXCEPTION(ErroBanco, m_modulo->DBXConnection.abre());
     m_banco->executa(QStringLiteral("ALTER ROLE vorta IN DATABASE %1 RESET log_statement").arg(m_banco->nome()));
 
-    const QString log = m_banco->logServidor().mid(int(inicio));
+    const QString log = m_banco->logServidor(inicio);
     QVERIFY(log.contains(QLatin1String("habilita_papel")));
     QVERIFY(!log.contains(certa));
     QVERIFY(!log.contains(errada));

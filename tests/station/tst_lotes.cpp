@@ -97,7 +97,8 @@ private:
 };
 
 // What a plan read: from REGISTRO_ABATE its rows returned or thrown away, over every loop, and
-// the scans of it that used no index; from any other table the most rows one node read.
+// the scans of it that used no index; from LOTE_ABATE and ORDEM_COMPRA_GADO, which hold the other
+// days' rows, the most rows one node read.
 struct LeituraRegistros
 {
     double linhas = 0;
@@ -118,7 +119,8 @@ void somaLeituras(const QJsonObject &no, LeituraRegistros &leitura)
         const QString tipo = no.value(QStringLiteral("Node Type")).toString();
         if (!tipo.startsWith(QLatin1String("Index")) && tipo != QLatin1String("Bitmap Heap Scan"))
             leitura.semIndice << tipo;
-    } else if (!tabela.isEmpty() && linhas > leitura.maiorOutra) {
+    } else if ((tabela == QLatin1String("lote_abate") || tabela == QLatin1String("ordem_compra_gado"))
+               && linhas > leitura.maiorOutra) {
         leitura.maiorOutra = linhas;
         leitura.tabelaMaiorOutra = tabela;
     }
@@ -718,7 +720,7 @@ QDate TstLotes::diaGrande()
     m_banco->executa(QStringLiteral("INSERT INTO vorta_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, sequencia) "
                                     "SELECT 50000000 + i, 50000000 + i, 1 + i % 20, %1 + i / 20, 1 + i % 20 %2")
                          .arg(sqlData(QDate(2035, 1, 1)), outrosDias));
-    m_banco->executa(QStringLiteral("ANALYZE vorta_pec.registro_abate, vorta_pec.lote_abate, vorta_pec.ordem_compra_gado"));
+    m_banco->executa(QStringLiteral("ANALYZE vorta_pec.registro_abate, vorta_pec.lote_abate, vorta_pec.ordem_compra_gado, vorta_pec.lote_abate_curral"));
     m_diaGrande = dia.data();
     return m_diaGrande;
 }

@@ -53,10 +53,10 @@ BancoTeste::BancoTeste(const QString &prefixo)
         qputenv("PCR_DRIVER", "QPSQL");
 }
 
-QString BancoTeste::logServidor() const
+QString BancoTeste::logServidor(qint64 desde) const
 {
     QFile log(QFileInfo(m_sock).absolutePath() + QStringLiteral("/log"));
-    if (!log.open(QIODevice::ReadOnly))
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(desde))
         qFatal("banco de teste: sem acesso ao log do servidor %s", qPrintable(log.fileName()));
     return QString::fromUtf8(log.readAll());
 }

@@ -37,9 +37,10 @@ public:
     QVariant valor(const QString &sql) const;
 
     static QString senhaPapel();
-    // What the cluster's server has written to its log so far (scripts/db.sh keeps it beside
-    // the socket folder).
-    QString logServidor() const;
+    // What the cluster's server has written to its log (scripts/db.sh keeps it beside the socket
+    // folder), from a byte offset on: tamanhoLogServidor() taken before, in bytes, since the
+    // log holds accented text.
+    QString logServidor(qint64 desde = 0) const;
     qint64 tamanhoLogServidor() const;
     // The statements one server process ran, from an offset of the server's log on (the role's
     // statements logged): each prepared one by the text it was prepared with, in order.
