@@ -4,6 +4,7 @@
 #include "database/Excecao.h"
 #include "database/Global_Library.h"
 #include "ecotrace/CorrelacionamentoEstacao.h"
+#include "forms/AtualizaTela.h"
 #include "labels/EtiquetaIdentificacao.h"
 #include "labels/TF_Impressora.h"
 #include "station/Cores.h"
@@ -223,6 +224,8 @@ void TF_PontoControleRastreabilidade1::confirmaAnimal()
         QString falhaProximo;
         try {
             operacaoTela.atalhoAcionado = AtalhoProximoAnimal;
+            // painted with "CONFIRMADO!" below, at the end of this step
+            const AtualizacaoAdiada adiada;
             ExecutaAtalho();
             LimpaRFID();
         } catch (const Abortar &) {

@@ -4,6 +4,7 @@
 #include "forms/Caixas.h"
 #include "forms/DelegadoTextoPreparado.h"
 #include "forms/GradeNovasAcima.h"
+#include "forms/RotuloPreparado.h"
 #include "forms/TNumEdit.h"
 #include "database/Variante.h"
 #include "station/Cores.h"
@@ -74,6 +75,9 @@ QWidget *faixa(QWidget *pai, const QString &nome, int altura)
     auto *w = new QWidget(pai);
     w->setObjectName(nome);
     w->setFixedSize(LarguraPrincipal, altura);
+    // Filled with the form's own colour: a control of the strip that repaints (the button
+    // enabled and disabled at every animal) repaints the strip alone, not the form beneath.
+    w->setAutoFillBackground(true);
     return w;
 }
 
@@ -91,7 +95,7 @@ QFrame *painel(QWidget *pai, const QString &nome, const QRect &area)
 QLabel *rotulo(QWidget *pai, const QString &nome, const QString &texto, const QRect &area, const QFont &f,
                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *l = new QLabel(texto, pai);
+    auto *l = new RotuloPreparado(texto, pai);
     l->setObjectName(nome);
     l->setGeometry(area);
     l->setFont(f);
@@ -512,6 +516,9 @@ void TF_PontoControleRastreabilidade1::montaPainelPrincipal()
     lblMensagemTecnica = rotulo(pnlMensagem, QStringLiteral("lblMensagemTecnica"), QString(), {4, 46, 745, 30},
                                 fonte(11), Qt::AlignCenter);
     lblMensagemTecnica->setWordWrap(true);
+    // Filled with the panel's grey: a new message repaints its line alone, not the panel's frame.
+    lblMensagem->setAutoFillBackground(true);
+    lblMensagemTecnica->setAutoFillBackground(true);
     // The message lines stay at the bottom edge when bands are hidden.
     vertical->addStretch(1);
     vertical->addWidget(pnlMensagem);
