@@ -264,6 +264,38 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+double cpuThreadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The application, adding up the CPU its thread spends painting: a window's update request is
+// where every dirty region is painted and flushed, whether the event loop or a step delivers it.
+// Measured inside, it is free of the noise that the difference of two whole passes carries.
+class AplicacaoMedida : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    double pinturaMs = 0;
+
+    bool notify(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::UpdateRequest || m_pintando)
+            return QApplication::notify(alvo, evento);
+        m_pintando = true;
+        const double antes = cpuThreadMs();
+        const bool r = QApplication::notify(alvo, evento);
+        pinturaMs += cpuThreadMs() - antes;
+        m_pintando = false;
+        return r;
+    }
+
+private:
+    bool m_pintando = false;
+};
+
 // pg_stat_statements of the station's statements in this database (the benchmark's own
 // round-trip probes and superuser sessions left out).
 struct Servidor
@@ -323,8 +355,10 @@ void imprimeServidor(const Servidor &s, int animais)
 }
 
 // A bare libcups raw job of these bytes to the default destination: the spooler's own floor
-// for one label (the connection kept, the destination looked up once).
-std::vector<double> pisoSpooler(const QByteArray &bytes, int n)
+// for one label (the connection kept, the destination looked up once): Create-Job, then
+// Send-Document with the bytes. With porConveniencia the job is created by libcups's
+// cupsCreateJob, which looks the destination and its whole description up again at every call.
+std::vector<double> pisoSpooler(const QByteArray &bytes, int n, bool porConveniencia)
 {
     cupsSetServer(nullptr);
     cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
@@ -332,11 +366,27 @@ std::vector<double> pisoSpooler(const QByteArray &bytes, int n)
         qFatal("spooler sem destino padrão: %s", cupsLastErrorString());
     const QByteArray nome = destino->name;
     cupsFreeDests(1, destino);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", nome.constData());
+    const QByteArray recurso = "/printers/" + nome;
+    const auto criaJob = [&]() -> int {
+        if (porConveniencia)
+            return cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), "piso", 0, nullptr);
+        ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "piso");
+        ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, recurso.constData());
+        ipp_attribute_t *id = resposta ? ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER) : nullptr;
+        const int job = id ? ippGetInteger(id, 0) : 0;
+        ippDelete(resposta);
+        return job;
+    };
     std::vector<double> tempos;
     for (int i = 0; i < n; ++i) {
         QElapsedTimer t;
         t.start();
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), "piso", 0, nullptr);
+        const int job = criaJob();
         if (job <= 0 || cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, "piso", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE
             || cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE
             || cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -590,7 +640,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ClientName", "ESTACAO-DEMO");
-    QApplication app(argc, argv);
+    AplicacaoMedida app(argc, argv);
     const QStringList args = app.arguments();
     const bool recria = args.contains(QStringLiteral("--recria"));
     int animais = 1000;
@@ -718,7 +768,9 @@ int main(int argc, char **argv)
         return porAnimal;
     };
     Tempos semPasso;
+    const double pinturaAntes = app.pinturaMs;
     const double cpuCom = cpuPorAnimal(&semPasso);
+    const double pinturaMedida = (app.pinturaMs - pinturaAntes) / kAnimaisPorPasso;
     e->setUpdatesEnabled(false);
     const double cpuSemPintura = cpuPorAnimal(nullptr);
     e->setUpdatesEnabled(true);
@@ -732,8 +784,10 @@ int main(int argc, char **argv)
     naTela();
     std::printf("\nCPU do cliente por animal (%d animais cada): %.3f ms; sem pintura %.3f ms; sem a grade %.3f ms\n",
                 kAnimaisPorPasso, cpuCom, cpuSemPintura, cpuSemGrade);
-    std::printf("  pintura: %.3f ms por animal   meta <= %.1f ms  %s; a grade (consulta e pintura): %.3f ms\n",
-                cpuCom - cpuSemPintura, kMetaPintura, confere(cpuCom - cpuSemPintura <= kMetaPintura), cpuCom - cpuSemGrade);
+    std::printf("  pintura (a diferença das duas passagens): %.3f ms por animal; a grade (consulta e pintura): %.3f ms\n",
+                cpuCom - cpuSemPintura, cpuCom - cpuSemGrade);
+    std::printf("  pintura medida onde acontece (os pedidos de atualização da janela): %.3f ms por animal   meta <= %.1f ms  %s\n",
+                pinturaMedida, kMetaPintura, confere(pinturaMedida <= kMetaPintura));
     std::fflush(stdout);
 
     // A label point: the demo's ZPL layout 1 to a private spooler on this machine, whose
@@ -750,14 +804,18 @@ int main(int argc, char **argv)
         // load the last ones arrive many seconds after their F12.
         const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2, 120000);
         const qsizetype etiquetasRecebidas = cups.trabalhos().size();
-        const std::vector<double> pisoCups = cups.trabalhos().isEmpty()
-                                                 ? std::vector<double>{}
-                                                 : pisoSpooler(cups.trabalhos().constLast(), kAnimaisPorPasso);
+        const QByteArray ultima = cups.trabalhos().isEmpty() ? QByteArray() : cups.trabalhos().constLast();
+        const std::vector<double> pisoCups = ultima.isEmpty() ? std::vector<double>{} : pisoSpooler(ultima, kAnimaisPorPasso, false);
+        const std::vector<double> pisoConveniencia =
+            ultima.isEmpty() ? std::vector<double>{} : pisoSpooler(ultima, kAnimaisPorPasso, true);
         const double pisoEtiqueta = percentil(pisoCups, 0.5);
         comparaPasso("ponto de etiqueta (ZPL no spooler privado)", base, etiqueta, semPasso, comEtiqueta,
                      pisoEtiqueta + kMetaEtiquetaSobrePiso, "piso do spooler + 2 ms");
-        std::printf("  piso do spooler (trabalho raw da libcups com os mesmos bytes, %zu vezes): mediana %.3f ms  p90 %.3f ms\n",
+        std::printf("  piso do spooler (trabalho raw da libcups com os mesmos bytes, Create-Job e Send-Document, %zu vezes): "
+                    "mediana %.3f ms  p90 %.3f ms\n",
                     pisoCups.size(), pisoEtiqueta, percentil(pisoCups, 0.9));
+        std::printf("  o mesmo trabalho criado por cupsCreateJob (que relê o destino e a sua descrição): mediana %.3f ms  p90 %.3f ms\n",
+                    percentil(pisoConveniencia, 0.5), percentil(pisoConveniencia, 0.9));
         std::printf("  etiquetas recebidas pela impressora: %lld%s\n", qlonglong(etiquetasRecebidas),
                     recebidas ? "" : " (faltaram)");
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");

@@ -218,6 +218,28 @@ bool aceitaTrabalhos(const QByteArray &destino, QString *motivo)
                       .arg(QString::fromUtf8(destino), parada ? QStringLiteral("parada") : QStringLiteral("recusando trabalhos"));
     return !parada && !recusa;
 }
+
+// Creates a job on the destination with one Create-Job request; 0 on failure. libcups's own
+// cupsCreateJob looks the destination and its full description up again at every call (two
+// more requests, the second a large answer), which the job needs none of.
+int criaTrabalho(const QByteArray &destino, const QByteArray &titulo)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     destino.constData());
+    ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, titulo.constData());
+    const QByteArray recurso = "/printers/" + destino;
+    ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, recurso.constData());
+    int job = 0;
+    if (resposta && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (ipp_attribute_t *id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER))
+            job = ippGetInteger(id, 0);
+    ippDelete(resposta);
+    return job;
+}
 } // namespace
 
 void esqueceDestinoSpooler() { t_destino.reset(); }
@@ -267,10 +289,12 @@ bool TrabalhoSpooler::abre(const QString &titulo, QString *erro)
     if (!aceitaTrabalhos(m_destino, &motivo))
         return falha(erro, motivo);
     const QByteArray nome = titulo.toUtf8();
-    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_destino.constData(), nome.constData(), 0, nullptr);
+    m_job = criaTrabalho(m_destino, nome);
     if (m_job <= 0) {
         m_job = 0;
-        return falha(erro, erroCups());
+        return falha(erro, cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
+                               ? erroCups()
+                               : QStringLiteral("O spooler não informou o número do trabalho criado"));
     }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_destino.constData(), m_job, nome.constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE)
