@@ -49,6 +49,9 @@ void GradeNovasAcima::rowsInserted(const QModelIndex &pai, int inicio, int fim)
         viewport()->scroll(0, (fim - inicio + 1) * altura, abaixo);
     }
     m_pendente = Pendente::Geometria;
+    // The scroll bar follows the new count now, painted with the row that came in, rather than
+    // by a timer in whatever step comes next.
+    executeDelayedItemsLayout();
 }
 
 void GradeNovasAcima::doItemsLayout()

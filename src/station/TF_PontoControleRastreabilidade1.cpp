@@ -540,6 +540,9 @@ void TF_PontoControleRastreabilidade1::montaSequenciasGeradas()
 {
     pnlSequenciaGerada = new QFrame(this);
     pnlSequenciaGerada->setObjectName(QStringLiteral("pnlSequenciaGerada"));
+    // Filled with the form's colour: the grid's scroll bar, which changes at every animal,
+    // repaints the panel alone, not the form beneath.
+    pnlSequenciaGerada->setAutoFillBackground(true);
     pnlSequenciaGerada->setFixedWidth(LarguraQuadro);
     auto *vertical = new QVBoxLayout(pnlSequenciaGerada);
     vertical->setContentsMargins(2, 2, 2, 2);
