@@ -690,8 +690,10 @@ int main(int argc, char **argv)
     if (e->RegistroAbate.idLoteAbate.toInt() != kLoteHoje + kRegistradosHoje / kCabecasPorLote)
         qFatal("a escala não começou no lote do dia (%s)", qPrintable(e->RegistroAbate.idLoteAbate.toString()));
 
+    // The same statement as the libpq floor's, so that the difference is the library's alone:
+    // FROM DUAL would add the server's opening and locking of a table at every run.
     Consulta umaIda(ConexaoGlobal());
-    umaIda.setSql(QStringLiteral("SELECT 1 UM_BENCH FROM DUAL"));
+    umaIda.setSql(QStringLiteral("SELECT 1 AS UM_BENCH"));
 
     PisoLibpq libpq(kBanco);
     const bool odbc = ConexaoGlobal().driverOdbc();
@@ -706,6 +708,9 @@ int main(int argc, char **argv)
         leituras.push_back(a.leitura);
         f12s.push_back(a.f12);
         inteiros.push_back(a.inteiro());
+        // The first statement after an animal also pays for waking the server's process, which
+        // a statement inside a step does not: it is run once untimed, and both are timed after.
+        idaEVolta(umaIda);
         idas.push_back(idaEVolta(umaIda));
         pisos.push_back(libpq.mede());
         if (odbc)
