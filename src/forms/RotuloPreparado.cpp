@@ -32,7 +32,6 @@ RotuloPreparado::Aparencia RotuloPreparado::aparencia() const
     a.margem = margin();
     a.recuo = indent();
     a.quebra = wordWrap();
-    a.papel = int(foregroundRole());
     a.fonte = font();
     a.texto = text();
     return a;

@@ -37,7 +37,6 @@ private:
         int moldura = 0, espessura = 0, espessuraMeio = 0;
         int alinhamento = 0, margem = 0, recuo = 0;
         bool quebra = false;
-        int papel = 0;
         QFont fonte;
         QString texto;
         bool operator==(const Aparencia &) const = default;

@@ -190,16 +190,23 @@ bool mesmoAmbiente(const DestinoResolvido &d)
     return d.servidor == ambiente("CUPS_SERVER") && d.printer == ambiente("PRINTER") && d.lpdest == ambiente("LPDEST");
 }
 
+// The queue's address as the local server takes it in a request.
+QByteArray uriDaFila(const QByteArray &destino)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     destino.constData());
+    return uri;
+}
+
 // Whether the destination takes jobs now; when not, motivo says why (or what failed asking).
 // One request with just the two attributes (the destination's full description costs several
 // times more): neither the job's creation nor its document's answer tells a stopped queue.
 bool aceitaTrabalhos(const QByteArray &destino, QString *motivo)
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     destino.constData());
+    const QByteArray uri = uriDaFila(destino);
     ipp_t *pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     static const char *const atributos[] = {"printer-state", "printer-is-accepting-jobs"};
     ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, atributos);
     ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
@@ -224,11 +231,9 @@ bool aceitaTrabalhos(const QByteArray &destino, QString *motivo)
 // more requests, the second a large answer), which the job needs none of.
 int criaTrabalho(const QByteArray &destino, const QByteArray &titulo)
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     destino.constData());
+    const QByteArray uri = uriDaFila(destino);
     ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, titulo.constData());
     const QByteArray recurso = "/printers/" + destino;
