@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QThread>
 
 // Xlib's macros (None, Bool, KeyPress, ...) stay in this file.
 #include <X11/Xatom.h>
@@ -60,6 +59,21 @@ bool ServidorX::inicia()
         m_erro = QStringLiteral("Xvfb or openbox is not installed");
         return false;
     }
+    // A pair that does not come up (seen on a busy machine: a window manager that cannot open the
+    // display the server has just reported) is stopped and replaced by a new pair on a new display.
+    QStringList erros;
+    for (int vez = 0; vez < 3; ++vez) {
+        if (iniciaPar())
+            return true;
+        erros << m_erro;
+        para();
+    }
+    m_erro = erros.join(QStringLiteral("; "));
+    return false;
+}
+
+bool ServidorX::iniciaPar()
+{
     // The server writes the display it took to its standard output (descriptor 1).
     m_servidor.setProcessChannelMode(QProcess::SeparateChannels);
     m_servidor.setStandardErrorFile(QProcess::nullDevice());
@@ -74,7 +88,6 @@ bool ServidorX::inicia()
     }
     if (!saida.contains('\n')) {
         m_erro = QStringLiteral("Xvfb did not report its display");
-        para();
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(saida.trimmed());
@@ -83,20 +96,18 @@ bool ServidorX::inicia()
     ambiente.insert(QStringLiteral("DISPLAY"), m_display);
     m_gerenciador.setProcessEnvironment(ambiente);
     m_gerenciador.setProcessChannelMode(QProcess::MergedChannels);
-    // A window manager that falls over while it starts (a busy machine) is started once more.
-    for (int vez = 0; vez < 2; ++vez) {
-        m_gerenciador.start(QStringLiteral("openbox"), {});
-        const QDeadlineTimer limiteGerenciador(30000);
-        while (!gerenciadorPronto(m_display) && !limiteGerenciador.hasExpired()
-               && m_gerenciador.state() != QProcess::NotRunning)
-            QThread::msleep(20);
-        if (m_gerenciador.state() != QProcess::NotRunning && gerenciadorPronto(m_display))
-            return true;
-        encerra(m_gerenciador);
-        m_erro = QStringLiteral("openbox did not start on %1: %2")
-                     .arg(m_display, QString::fromLocal8Bit(m_gerenciador.readAll()).trimmed());
-    }
-    para();
+    m_gerenciador.start(QStringLiteral("openbox"), {});
+    const QDeadlineTimer limiteGerenciador(30000);
+    // waitForFinished, not a sleep: a window manager that exits is seen at once.
+    while (!gerenciadorPronto(m_display) && !limiteGerenciador.hasExpired()
+           && m_gerenciador.state() != QProcess::NotRunning)
+        m_gerenciador.waitForFinished(20);
+    if (m_gerenciador.state() != QProcess::NotRunning && gerenciadorPronto(m_display))
+        return true;
+    m_erro = QStringLiteral("openbox did not start on %1 (Xvfb %2): %3")
+                 .arg(m_display,
+                      m_servidor.state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"),
+                      QString::fromLocal8Bit(m_gerenciador.readAll()).trimmed());
     return false;
 }
 

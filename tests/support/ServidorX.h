@@ -11,6 +11,7 @@
 //     operador.tecla(OperadorX::F12);
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,6 +32,8 @@ public:
     QString erro() const { return m_erro; }
 
 private:
+    bool iniciaPar();
+
     QProcess m_servidor;
     QProcess m_gerenciador;
     QString m_display;
