@@ -7,58 +7,112 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
 namespace {
 using Relogio = std::chrono::steady_clock;
 
-// Ends the client's request in flight once the deadline passes: the body's receiver sees the
-// deadline itself, but a status line or headers that trickle in never reach it.
+// Ends a client's request in flight once its deadline passes: the body's receiver sees the
+// deadline itself, but a status line or headers that trickle in never reach it. One thread
+// watches every request of the process (a thread started and joined per request cost more than
+// a request on loopback); a request registers its client and deadline and withdraws them when it
+// ends.
 class Vigia
 {
 public:
-    Vigia(httplib::Client &cliente, Relogio::time_point prazo)
-        : m_thread([this, &cliente, prazo] {
-              std::unique_lock<std::mutex> trava(m_trava);
-              if (m_sinal.wait_until(trava, prazo, [this] { return m_fim; }))
-                  return;
-              m_disparou = true;
-              // stop() shuts the socket of a request in flight; one still connecting holds the
-              // client's lock until it is in flight, so stop() waits for it
-              while (!m_fim) {
-                  trava.unlock();
-                  cliente.stop();
-                  trava.lock();
-                  m_sinal.wait_for(trava, std::chrono::milliseconds(20), [this] { return m_fim; });
-              }
-          })
-    {}
-    ~Vigia() { encerra(); }
-    void encerra()
+    static Vigia &instancia()
+    {
+        static Vigia vigia;
+        return vigia;
+    }
+
+    quint64 vigia(httplib::Client &cliente, Relogio::time_point prazo)
+    {
+        std::lock_guard<std::mutex> trava(m_trava);
+        const quint64 id = m_proximo++;
+        m_pedidos.emplace(id, Pedido{&cliente, prazo});
+        if (prazo < m_acorda)
+            m_sinal.notify_all();
+        return id;
+    }
+
+    // The request is over; true when its deadline passed first. Once this returns the client is
+    // no longer touched.
+    bool retira(quint64 id)
+    {
+        std::unique_lock<std::mutex> trava(m_trava);
+        const auto it = m_pedidos.find(id);
+        m_sinal.wait(trava, [&] { return !it->second.parando; });
+        const bool disparou = it->second.disparou;
+        m_pedidos.erase(it);
+        return disparou;
+    }
+
+private:
+    struct Pedido
+    {
+        httplib::Client *cliente;
+        Relogio::time_point prazo;
+        bool disparou = false;
+        bool parando = false; // stop() running on it outside the lock
+    };
+
+    Vigia() : m_thread([this] { roda(); }) {}
+    ~Vigia()
     {
         {
             std::lock_guard<std::mutex> trava(m_trava);
             m_fim = true;
         }
         m_sinal.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool disparou()
-    {
-        std::lock_guard<std::mutex> trava(m_trava);
-        return m_disparou;
+        m_thread.join();
     }
 
-private:
+    void roda()
+    {
+        std::unique_lock<std::mutex> trava(m_trava);
+        while (!m_fim) {
+            const Relogio::time_point agora = Relogio::now();
+            const auto vencido = std::find_if(m_pedidos.begin(), m_pedidos.end(),
+                                              [&](const auto &p) { return p.second.prazo <= agora; });
+            if (vencido != m_pedidos.end()) {
+                // stop() shuts the socket of a request in flight; one still connecting holds the
+                // client's lock until it is in flight, so stop() waits for it: again every 20 ms
+                // until the request is withdrawn.
+                Pedido &pedido = vencido->second;
+                pedido.disparou = true;
+                pedido.parando = true;
+                pedido.prazo = agora + std::chrono::milliseconds(20);
+                httplib::Client *cliente = pedido.cliente;
+                trava.unlock();
+                cliente->stop();
+                trava.lock();
+                pedido.parando = false; // withdrawn only once this is false: the entry is there
+                m_sinal.notify_all();
+                continue;
+            }
+            m_acorda = Relogio::time_point::max();
+            for (const auto &[id, pedido] : m_pedidos)
+                m_acorda = std::min(m_acorda, pedido.prazo);
+            if (m_acorda == Relogio::time_point::max())
+                m_sinal.wait(trava);
+            else
+                m_sinal.wait_until(trava, m_acorda);
+        }
+    }
+
     std::mutex m_trava;
     std::condition_variable m_sinal;
+    std::map<quint64, Pedido> m_pedidos;
+    quint64 m_proximo = 1;
+    Relogio::time_point m_acorda = Relogio::time_point::max(); // when the thread wakes next
     bool m_fim = false;
-    bool m_disparou = false;
     std::thread m_thread;
 };
 
@@ -192,11 +246,10 @@ RespostaHttp ClienteHttp::requisita(const QString &endereco, const QByteArray &c
     };
     req.progress = [&](uint64_t, uint64_t) { return noPrazo(); };
 
-    auto vigia = std::make_unique<Vigia>(cliente, prazo);
+    Vigia &vigia = Vigia::instancia();
+    const quint64 vigiado = vigia.vigia(cliente, prazo);
     const httplib::Result r = cliente.send(req);
-    vigia->encerra();
-    const bool esgotado = vigia->disparou() || !noPrazo();
-    vigia.reset();
+    const bool esgotado = vigia.retira(vigiado) || !noPrazo();
     if (!r) {
         // the next request starts on a new connection
         m_cliente.reset();
