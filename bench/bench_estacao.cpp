@@ -9,7 +9,8 @@
 // role's statements logged); the connection's SELECT 1 round trip, timed between animals, and
 // each figure's ratio to its statements x round trip; the first against the last 100 animals;
 // the station's start-up time and the resident memory after start-up and at the end. Then, apart,
-// 200 animals at a label point (the demo's ZPL layout to a private spooler) and 200 with the
+// 200 animals at a label point (the demo's ZPL layout to a private spooler, each F12 meeting an
+// idle printer, as at a plant, and the spooler's floor measured the same way) and 200 with the
 // EcoTrace integration on (the stand-in service on loopback): their statements and F12 time
 // against 200 animals without either.
 //
@@ -354,46 +355,113 @@ void imprimeServidor(const Servidor &s, int animais)
     }
 }
 
-// A bare libcups raw job of these bytes to the default destination: the spooler's own floor
-// for one label (the connection kept, the destination looked up once): Create-Job, then
-// Send-Document with the bytes. With porConveniencia the job is created by libcups's
-// cupsCreateJob, which looks the destination and its whole description up again at every call.
-std::vector<double> pisoSpooler(const QByteArray &bytes, int n, bool porConveniencia)
+// The state of the default destination's queue (IPP_PSTATE_*), 0 when the spooler does not say.
+int estadoDaFila(const QByteArray &nome)
 {
-    cupsSetServer(nullptr);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", nome.constData());
+    ipp_t *pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+    ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    ipp_attribute_t *estado = resposta ? ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM) : nullptr;
+    const int valor = estado ? ippGetInteger(estado, 0) : 0;
+    ippDelete(resposta);
+    return valor;
+}
+
+// Waits, untimed, until the printer has received n jobs and its queue is idle again. A plant's
+// labels come seconds apart, so each meets an idle printer; and the spooler starts a job that
+// meets an idle printer (forks its backend) before it answers the job's document, while one that
+// meets a busy printer waits in the queue and is answered at once.
+void esperaImpressoraOciosa(ServidorCups &cups, qsizetype n)
+{
+    if (!cups.esperaTrabalhos(int(n), 120000))
+        qFatal("a impressora não recebeu %lld etiquetas", qlonglong(n));
     cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!destino)
         qFatal("spooler sem destino padrão: %s", cupsLastErrorString());
     const QByteArray nome = destino->name;
     cupsFreeDests(1, destino);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", nome.constData());
-    const QByteArray recurso = "/printers/" + nome;
-    const auto criaJob = [&]() -> int {
-        if (porConveniencia)
-            return cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), "piso", 0, nullptr);
+    QElapsedTimer limite;
+    limite.start();
+    while (estadoDaFila(nome) != IPP_PSTATE_IDLE) {
+        if (limite.elapsed() > 120000)
+            qFatal("a fila %s não voltou a ficar ociosa", nome.constData());
+        QTest::qWait(1);
+    }
+}
+
+// Bare libcups raw jobs to the default destination (the connection kept, the destination looked
+// up once): Create-Job, then Send-Document with the bytes; the spooler's own floor for a label.
+class TrabalhoRaw
+{
+public:
+    TrabalhoRaw()
+    {
+        cupsSetServer(nullptr);
+        cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        if (!destino)
+            qFatal("spooler sem destino padrão: %s", cupsLastErrorString());
+        m_nome = destino->name;
+        cupsFreeDests(1, destino);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                         m_nome.constData());
+        m_uri = uri;
+    }
+
+    // One job of these bytes; its time in ms. With porConveniencia the job is created by
+    // libcups's cupsCreateJob, which looks the destination and its whole description up again
+    // at every call.
+    double envia(const QByteArray &bytes, bool porConveniencia = false) const
+    {
+        QElapsedTimer t;
+        t.start();
+        const int job = porConveniencia ? cupsCreateJob(CUPS_HTTP_DEFAULT, m_nome.constData(), "piso", 0, nullptr) : cria();
+        if (job <= 0 || cupsStartDocument(CUPS_HTTP_DEFAULT, m_nome.constData(), job, "piso", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE
+            || cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE
+            || cupsFinishDocument(CUPS_HTTP_DEFAULT, m_nome.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            qFatal("trabalho do piso recusado: %s", cupsLastErrorString());
+        return t.nsecsElapsed() / 1e6;
+    }
+
+private:
+    int cria() const
+    {
         ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
-        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_uri.constData());
         ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "piso");
-        ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, recurso.constData());
+        ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, ("/printers/" + m_nome).constData());
         ipp_attribute_t *id = resposta ? ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER) : nullptr;
         const int job = id ? ippGetInteger(id, 0) : 0;
         ippDelete(resposta);
         return job;
-    };
-    std::vector<double> tempos;
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const int job = criaJob();
-        if (job <= 0 || cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, "piso", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE
-            || cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE
-            || cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-            qFatal("trabalho do piso recusado: %s", cupsLastErrorString());
-        tempos.push_back(t.nsecsElapsed() / 1e6);
-        QCoreApplication::processEvents(); // the printer's listener takes the job, as between animals
     }
+
+    QByteArray m_nome;
+    QByteArray m_uri;
+};
+
+// n bare jobs of these bytes, each meeting an idle printer, as each label F12 does; with
+// emSequencia one after another instead, each meeting the printer busy with the ones before
+// (how this floor was measured before).
+std::vector<double> pisoSpooler(ServidorCups &cups, const QByteArray &bytes, int n, bool porConveniencia,
+                                bool emSequencia = false)
+{
+    const TrabalhoRaw raw;
+    std::vector<double> tempos;
+    qsizetype recebidos = cups.trabalhos().size();
+    for (int i = 0; i < n; ++i) {
+        if (emSequencia)
+            QCoreApplication::processEvents(); // the printer's listener takes what has come
+        else
+            esperaImpressoraOciosa(cups, recebidos);
+        tempos.push_back(raw.envia(bytes, porConveniencia));
+        ++recebidos;
+    }
+    esperaImpressoraOciosa(cups, recebidos);
     return tempos;
 }
 
@@ -476,7 +544,9 @@ void naTela()
 // One animal as the reader delivers it; marca(fase) runs untimed before the ear tag (0), the
 // badge (1), F12 (2) and after the next animal is on screen (3). At a label point (method "E")
 // no badge is read: the label identifies the carcass.
-Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<void(int)> &marca = {})
+// noF12 runs at the start of the timed F12 step, before the key.
+Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<void(int)> &marca = {},
+              const std::function<void()> &noF12 = {})
 {
     const bool cracha = e->Parametros.metodoIdentificaAnimalAbate.toString() != QLatin1String("E");
     const auto marcaFase = [&](int fase) {
@@ -501,6 +571,8 @@ Animal animal(TF_PontoControleRastreabilidade1 *e, int k, const std::function<vo
     marcaFase(2);
     QWidget *alvo = QApplication::focusWidget();
     t.restart();
+    if (noF12)
+        noF12();
     QTest::keyClick(alvo && alvo->window() == e ? alvo : e, Qt::Key_F12);
     naTela();
     a.f12 = t.nsecsElapsed() / 1e6;
@@ -602,11 +674,12 @@ struct Tempos
     std::vector<double> f12, inteiros;
 };
 
-Tempos mede(TF_PontoControleRastreabilidade1 *e, int &k, int n, const std::function<void()> &entreAnimais = {})
+Tempos mede(TF_PontoControleRastreabilidade1 *e, int &k, int n, const std::function<void()> &entreAnimais = {},
+             const std::function<void()> &noF12 = {})
 {
     Tempos t;
     for (int i = 0; i < n; ++i, ++k) {
-        const Animal a = animal(e, k);
+        const Animal a = animal(e, k, {}, noF12);
         t.f12.push_back(a.f12);
         t.inteiros.push_back(a.inteiro());
         if (entreAnimais)
@@ -804,27 +877,45 @@ int main(int argc, char **argv)
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("E");
         e->Parametros.idLayoutEtqIdentificaAbate = 1;
         const PorAnimal etiqueta = contaInstrucoes(e, k, kContados);
-        const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [] { QCoreApplication::processEvents(); });
-        // The spooler hands the jobs to the printer one after another, behind the station: under
-        // load the last ones arrive many seconds after their F12.
-        const bool recebidas = cups.esperaTrabalhos(kAnimaisPorPasso + kContados + 2, 120000);
+        // Each F12 meets an idle printer, as at a plant (see esperaImpressoraOciosa).
+        qsizetype etiquetas = kContados + 2;
+        esperaImpressoraOciosa(cups, etiquetas);
+        const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [&] { esperaImpressoraOciosa(cups, ++etiquetas); });
         const qsizetype etiquetasRecebidas = cups.trabalhos().size();
-        const QByteArray ultima = cups.trabalhos().isEmpty() ? QByteArray() : cups.trabalhos().constLast();
-        const std::vector<double> pisoCups = ultima.isEmpty() ? std::vector<double>{} : pisoSpooler(ultima, kAnimaisPorPasso, false);
-        const std::vector<double> pisoConveniencia =
-            ultima.isEmpty() ? std::vector<double>{} : pisoSpooler(ultima, kAnimaisPorPasso, true);
+        const QByteArray ultima = cups.trabalhos().constLast();
+        const std::vector<double> pisoCups = pisoSpooler(cups, ultima, kAnimaisPorPasso, false);
+        const std::vector<double> pisoConveniencia = pisoSpooler(cups, ultima, kAnimaisPorPasso, true);
+        const std::vector<double> pisoEmSequencia = pisoSpooler(cups, ultima, kAnimaisPorPasso, false, true);
         const double pisoEtiqueta = percentil(pisoCups, 0.5);
         comparaPasso("ponto de etiqueta (ZPL no spooler privado)", base, etiqueta, semPasso, comEtiqueta,
                      pisoEtiqueta + kMetaEtiquetaSobrePiso, "piso do spooler + 2 ms");
-        std::printf("  piso do spooler (trabalho raw da libcups com os mesmos bytes, Create-Job e Send-Document, %zu vezes): "
-                    "mediana %.3f ms  p90 %.3f ms\n",
+        std::printf("  piso do spooler (trabalho raw da libcups com os mesmos bytes, Create-Job e Send-Document, %zu vezes, "
+                    "cada um com a impressora ociosa, como cada F12 acima): mediana %.3f ms  p90 %.3f ms\n",
                     pisoCups.size(), pisoEtiqueta, percentil(pisoCups, 0.9));
         std::printf("  o mesmo trabalho criado por cupsCreateJob (que relê o destino e a sua descrição): mediana %.3f ms  p90 %.3f ms\n",
                     percentil(pisoConveniencia, 0.5), percentil(pisoConveniencia, 0.9));
-        std::printf("  etiquetas recebidas pela impressora: %lld%s\n", qlonglong(etiquetasRecebidas),
-                    recebidas ? "" : " (faltaram)");
+        std::printf("  o mesmo trabalho em sequência, com a impressora ocupada pelos anteriores (a fila adia o início de cada "
+                    "um): mediana %.3f ms  p90 %.3f ms\n",
+                    percentil(pisoEmSequencia, 0.5), percentil(pisoEmSequencia, 0.9));
+        std::printf("  etiquetas recebidas pela impressora: %lld\n", qlonglong(etiquetasRecebidas));
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("C");
         e->Parametros.idLayoutEtqIdentificaAbate = QVariant();
+
+        // The badge point and the floor measured together: the badge point's F12 with the same
+        // bare job sent at its start. The spooler starts each job (its backend) as it answers it,
+        // and that work, on the machine's same cores, then runs beside the rest of the F12, as it
+        // does beside the label point's; the floor alone, timed up to the answer, leaves it out.
+        const TrabalhoRaw raw;
+        qsizetype recebidos = cups.trabalhos().size();
+        const Tempos crachaComPiso = mede(e, k, kAnimaisPorPasso, [&] { esperaImpressoraOciosa(cups, ++recebidos); },
+                                          [&] { raw.envia(ultima); });
+        const double f12Etiqueta = percentil(comEtiqueta.f12, 0.5), juntos = percentil(crachaComPiso.f12, 0.5);
+        std::printf("  ponto de crachá com o trabalho raw no início de cada F12 (o crachá e o piso medidos juntos): "
+                    "mediana %.3f ms  p90 %.3f ms\n",
+                    juntos, percentil(crachaComPiso.f12, 0.9));
+        std::printf("  meta medida junto: F12 <= ponto de crachá com o piso + 2 ms = %.3f ms  %s (a estação acrescenta "
+                    "%.3f ms ao trabalho do spooler)\n",
+                    juntos + kMetaEtiquetaSobrePiso, confere(f12Etiqueta <= juntos + kMetaEtiquetaSobrePiso), f12Etiqueta - juntos);
     }
 
     // The EcoTrace integration on: the stand-in service on loopback correlates every animal.
