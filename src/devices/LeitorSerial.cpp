@@ -73,7 +73,8 @@ bool LeitorSerial::recebidoPorEntregar() const
 {
     if (!m_porta->isOpen())
         return false;
-    return !m_fila.isEmpty() || m_porta->bytesAvailable() > 0 || plataforma::bytesPorLer(m_porta->handle()) > 0;
+    return !m_fila.isEmpty() || m_porta->bytesAvailable() > 0 || plataforma::bytesPorLer(m_porta->handle()) > 0
+           || (!m_montador.buffer().isEmpty() && m_ultimosBytes.isValid() && m_ultimosBytes.elapsed() < PacoteEmCursoMs);
 }
 
 void LeitorSerial::limpaBuffers()
@@ -110,6 +111,7 @@ void LeitorSerial::dadosRecebidos()
             if (!m_porta->isOpen() || m_porta->bytesAvailable() == 0)
                 break;
             m_fila << m_montador.recebe(m_porta->readAll());
+            m_ultimosBytes.start();
             continue;
         }
         Q_EMIT pacote(m_fila.takeFirst());

@@ -3,6 +3,7 @@
 #include "devices/Leitor.h"
 #include "devices/MontadorPacotes.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 class QSerialPort;
@@ -37,9 +38,15 @@ public:
     // Discards what the port has received and not yet read, and what it has not yet sent.
     void limpaBuffers();
     QString ultimoErro() const { return m_ultimoErro; }
-    // The line has received bytes that are not yet delivered as packets (read by nobody yet, or
-    // read and waiting for the packet being handled): a key pressed now came after them.
+    // The line has received bytes that are not yet delivered as packets (read by nobody yet,
+    // read and waiting for the packet being handled, or the start of a packet whose bytes are
+    // still arriving): a key pressed now came after them.
     bool recebidoPorEntregar() const;
+
+    // How long after its last byte a packet's start counts as still arriving: a reader sends a
+    // packet's bytes within milliseconds of each other, and what is left of noise after this
+    // holds nothing back.
+    static constexpr qint64 PacoteEmCursoMs = 250;
 
 private:
     void dadosRecebidos();
@@ -50,6 +57,7 @@ private:
     ConfiguracaoSerial m_configuracao;
     MontadorPacotes m_montador;
     QStringList m_fila;
+    QElapsedTimer m_ultimosBytes; // since the last bytes were read
     QString m_ultimoErro;
     bool m_entregando = false;
     bool m_silencio = false;

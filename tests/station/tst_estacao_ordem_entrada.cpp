@@ -34,7 +34,7 @@ namespace {
 ServidorX *g_servidor = nullptr;
 
 // How the burst is delivered and the animal confirmed.
-enum class Via { SerialTecla, CunhaTecla, SerialClique };
+enum class Via { SerialTecla, CunhaTecla, SerialClique, SerialTeclaNoQuadro };
 
 // The delay (ms) between the burst and the confirming input, try by try: at once, while the
 // station is inside one of the frames, after them.
@@ -165,6 +165,8 @@ void TstEstacaoOrdemEntrada::rajadaEConfirmacao_data()
     QTest::newRow("leitor serial e F12") << Via::SerialTecla;
     QTest::newRow("leitor de teclado e F12") << Via::CunhaTecla;
     QTest::newRow("leitor serial e clique em Confirma") << Via::SerialClique;
+    // F12 typed while the last frame's bytes are still arriving: it waits for that frame.
+    QTest::newRow("leitor serial e F12 no meio de um quadro") << Via::SerialTeclaNoQuadro;
 }
 
 void TstEstacaoOrdemEntrada::rajadaEConfirmacao()
@@ -189,6 +191,23 @@ void TstEstacaoOrdemEntrada::rajadaEConfirmacao()
                 for (const QString &c : codigos)
                     digitado += QLatin1Char('x') + c.toLower() + QLatin1Char('\r');
                 x.digita(digitado);
+            } else if (via == Via::SerialTeclaNoQuadro) {
+                QByteArray tudo;
+                for (const QString &c : codigos)
+                    tudo += quadro(c);
+                const qsizetype meio = tudo.size() - quadro(codigos.last()).size() / 2;
+                pty->envia(tudo.left(meio));
+                const QDeadlineTimer tomado(2000);
+                while (pty->pendentes() > 0 && !tomado.hasExpired())
+                    std::this_thread::yield();
+                if (ms)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                x.tecla(OperadorX::F12);
+                // the key reaches the station before the rest of the frame
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                pty->envia(tudo.mid(meio));
+                fim = true;
+                return;
             } else if (t % 2) {
                 // the frames one write each, as a reader sends them
                 for (const QString &c : codigos)
