@@ -74,7 +74,7 @@ bool LeitorSerial::recebidoPorEntregar() const
     if (!m_porta->isOpen())
         return false;
     return !m_fila.isEmpty() || m_porta->bytesAvailable() > 0 || plataforma::bytesPorLer(m_porta->handle()) > 0
-           || (!m_montador.buffer().isEmpty() && m_ultimosBytes.isValid() && m_ultimosBytes.elapsed() < PacoteEmCursoMs);
+           || (m_montador.emPacote() && m_ultimosBytes.isValid() && m_ultimosBytes.elapsed() < PacoteEmCursoMs);
 }
 
 void LeitorSerial::limpaBuffers()
@@ -111,13 +111,15 @@ void LeitorSerial::dadosRecebidos()
             if (!m_porta->isOpen() || m_porta->bytesAvailable() == 0)
                 break;
             m_fila << m_montador.recebe(m_porta->readAll());
-            m_ultimosBytes.start();
             continue;
         }
         Q_EMIT pacote(m_fila.takeFirst());
         if (!vivo)
             return; // a handler destroyed the reader
     }
+    // Counted from here, not from when its bytes were read: the packets before it may have kept
+    // the station busy for longer than its rest takes to come.
+    m_ultimosBytes.start();
 }
 
 void LeitorSerial::falhaPorta(int codigo)

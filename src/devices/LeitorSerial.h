@@ -43,10 +43,12 @@ public:
     // still arriving): a key pressed now came after them.
     bool recebidoPorEntregar() const;
 
-    // How long after its last byte a packet's start counts as still arriving: a reader sends a
-    // packet's bytes within milliseconds of each other, and what is left of noise after this
-    // holds nothing back.
-    static constexpr qint64 PacoteEmCursoMs = 250;
+    // How long a packet's start counts as still arriving once the reader has taken what had come
+    // and handed over the packets before it. A reader sends a packet's bytes within milliseconds
+    // of each other; the margin is for a machine that stalls (the key waits no longer than the
+    // station's own limit for a reader anyway), and a start left by noise holds nothing back
+    // after it.
+    static constexpr qint64 PacoteEmCursoMs = 1000;
 
 private:
     void dadosRecebidos();
@@ -57,7 +59,7 @@ private:
     ConfiguracaoSerial m_configuracao;
     MontadorPacotes m_montador;
     QStringList m_fila;
-    QElapsedTimer m_ultimosBytes; // since the last bytes were read
+    QElapsedTimer m_ultimosBytes; // since the reader last took what had come
     QString m_ultimoErro;
     bool m_entregando = false;
     bool m_silencio = false;

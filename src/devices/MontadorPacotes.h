@@ -28,6 +28,9 @@ public:
 
     // Characters waiting for the rest of a packet.
     const QString &buffer() const { return m_buffer; }
+    // A packet's start has come and its end not yet (bytes left over before any start, a line
+    // feed after the end string say, are not a packet).
+    bool emPacote() const { return m_dentroPacote && !m_buffer.isEmpty(); }
 
 private:
     QString m_inicio;

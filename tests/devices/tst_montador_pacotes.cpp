@@ -9,6 +9,8 @@ private Q_SLOTS:
     void recebe_data();
     void recebe();
     void trocarStringDescartaPacoteIncompleto();
+    void emPacote_data();
+    void emPacote();
 };
 
 void TstMontadorPacotes::recebe_data()
@@ -98,6 +100,32 @@ void TstMontadorPacotes::trocarStringDescartaPacoteIncompleto()
     QVERIFY(montador.recebe("\x02" "12").isEmpty());
     montador.setStringFim(QStringLiteral("\n"));
     QCOMPARE(montador.recebe("3\n\x02" "4\n"), QStringList{QStringLiteral("4")});
+}
+
+void TstMontadorPacotes::emPacote_data()
+{
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QByteArray>("bloco");
+    QTest::addColumn<bool>("esperado");
+    const QString stx = QStringLiteral("\x02");
+    QTest::newRow("início chegou, fim não") << stx << QByteArray("\x02" "AB") << true;
+    QTest::newRow("pacote inteiro") << stx << QByteArray("\x02" "AB\r") << false;
+    QTest::newRow("quebra de linha depois do fim") << stx << QByteArray("\x02" "AB\r\n") << false;
+    QTest::newRow("ruído sem início") << stx << QByteArray("ru\x7F" "do") << false;
+    QTest::newRow("sem início: caracteres sem fim") << QString() << QByteArray("AB") << true;
+    QTest::newRow("sem início: pacote inteiro") << QString() << QByteArray("AB\r") << false;
+}
+
+void TstMontadorPacotes::emPacote()
+{
+    QFETCH(QString, inicio);
+    QFETCH(QByteArray, bloco);
+    QFETCH(bool, esperado);
+    MontadorPacotes montador;
+    montador.setStringInicio(inicio);
+    montador.setStringFim(QStringLiteral("\r"));
+    montador.recebe(bloco);
+    QCOMPARE(montador.emPacote(), esperado);
 }
 
 QTEST_GUILESS_MAIN(TstMontadorPacotes)
