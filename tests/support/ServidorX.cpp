@@ -4,6 +4,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 // Xlib's macros (None, Bool, KeyPress, ...) stay in this file.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -74,6 +77,9 @@ bool ServidorX::inicia()
 
 bool ServidorX::iniciaPar()
 {
+    // A test that aborts (a fatal message, a crash) takes its server and window manager with it.
+    for (QProcess *processo : {&m_servidor, &m_gerenciador})
+        processo->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The server writes the display it took to its standard output (descriptor 1).
     m_servidor.setProcessChannelMode(QProcess::SeparateChannels);
     m_servidor.setStandardErrorFile(QProcess::nullDevice());
