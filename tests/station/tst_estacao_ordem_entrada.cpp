@@ -197,6 +197,10 @@ void TstEstacaoOrdemEntrada::rajadaEConfirmacao()
                     tudo += quadro(c);
                 const qsizetype meio = tudo.size() - quadro(codigos.last()).size() / 2;
                 pty->envia(tudo.left(meio));
+                // handed over to the station's side (a moment after the write), then taken
+                const QDeadlineTimer chegada(50);
+                while (pty->pendentes() == 0 && !chegada.hasExpired())
+                    std::this_thread::yield();
                 const QDeadlineTimer tomado(2000);
                 while (pty->pendentes() > 0 && !tomado.hasExpired())
                     std::this_thread::yield();
