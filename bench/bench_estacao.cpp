@@ -355,43 +355,6 @@ void imprimeServidor(const Servidor &s, int animais)
     }
 }
 
-// The state of the default destination's queue (IPP_PSTATE_*), 0 when the spooler does not say.
-int estadoDaFila(const QByteArray &nome)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", nome.constData());
-    ipp_t *pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
-    ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
-    ipp_attribute_t *estado = resposta ? ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM) : nullptr;
-    const int valor = estado ? ippGetInteger(estado, 0) : 0;
-    ippDelete(resposta);
-    return valor;
-}
-
-// Waits, untimed, until the printer has received n jobs and its queue is idle again. A plant's
-// labels come seconds apart, so each meets an idle printer; and the spooler starts a job that
-// meets an idle printer (forks its backend) before it answers the job's document, while one that
-// meets a busy printer waits in the queue and is answered at once.
-void esperaImpressoraOciosa(ServidorCups &cups, qsizetype n)
-{
-    if (!cups.esperaTrabalhos(int(n), 120000))
-        qFatal("a impressora não recebeu %lld etiquetas", qlonglong(n));
-    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (!destino)
-        qFatal("spooler sem destino padrão: %s", cupsLastErrorString());
-    const QByteArray nome = destino->name;
-    cupsFreeDests(1, destino);
-    QElapsedTimer limite;
-    limite.start();
-    while (estadoDaFila(nome) != IPP_PSTATE_IDLE) {
-        if (limite.elapsed() > 120000)
-            qFatal("a fila %s não voltou a ficar ociosa", nome.constData());
-        QTest::qWait(1);
-    }
-}
-
 // Bare libcups raw jobs to the default destination (the connection kept, the destination looked
 // up once): Create-Job, then Send-Document with the bytes; the spooler's own floor for a label.
 class TrabalhoRaw
@@ -426,7 +389,37 @@ public:
         return t.nsecsElapsed() / 1e6;
     }
 
+    // Waits, untimed, until the printer has received n jobs and its queue is idle again. A plant's
+    // labels come seconds apart, so each meets an idle printer; and the spooler starts a job that
+    // meets an idle printer (forks its backend) before it answers the job's document, while one
+    // that meets a busy printer waits in the queue and is answered at once.
+    void esperaOciosa(ServidorCups &cups, qsizetype n) const
+    {
+        if (!cups.esperaTrabalhos(int(n), 120000))
+            qFatal("a impressora não recebeu %lld etiquetas", qlonglong(n));
+        QElapsedTimer limite;
+        limite.start();
+        while (estado() != IPP_PSTATE_IDLE) {
+            if (limite.elapsed() > 120000)
+                qFatal("a fila %s não voltou a ficar ociosa", m_nome.constData());
+            QTest::qWait(1);
+        }
+    }
+
 private:
+    // The queue's state (IPP_PSTATE_*), 0 when the spooler does not say.
+    int estado() const
+    {
+        ipp_t *pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_uri.constData());
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+        ipp_t *resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+        ipp_attribute_t *atributo = resposta ? ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM) : nullptr;
+        const int valor = atributo ? ippGetInteger(atributo, 0) : 0;
+        ippDelete(resposta);
+        return valor;
+    }
+
     int cria() const
     {
         ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
@@ -447,21 +440,20 @@ private:
 // n bare jobs of these bytes, each meeting an idle printer, as each label F12 does; with
 // emSequencia one after another instead, each meeting the printer busy with the ones before
 // (how this floor was measured before).
-std::vector<double> pisoSpooler(ServidorCups &cups, const QByteArray &bytes, int n, bool porConveniencia,
-                                bool emSequencia = false)
+std::vector<double> pisoSpooler(ServidorCups &cups, const TrabalhoRaw &raw, const QByteArray &bytes, int n,
+                                bool porConveniencia, bool emSequencia = false)
 {
-    const TrabalhoRaw raw;
     std::vector<double> tempos;
     qsizetype recebidos = cups.trabalhos().size();
     for (int i = 0; i < n; ++i) {
         if (emSequencia)
             QCoreApplication::processEvents(); // the printer's listener takes what has come
         else
-            esperaImpressoraOciosa(cups, recebidos);
+            raw.esperaOciosa(cups, recebidos);
         tempos.push_back(raw.envia(bytes, porConveniencia));
         ++recebidos;
     }
-    esperaImpressoraOciosa(cups, recebidos);
+    raw.esperaOciosa(cups, recebidos);
     return tempos;
 }
 
@@ -877,15 +869,16 @@ int main(int argc, char **argv)
         e->Parametros.metodoIdentificaAnimalAbate = QStringLiteral("E");
         e->Parametros.idLayoutEtqIdentificaAbate = 1;
         const PorAnimal etiqueta = contaInstrucoes(e, k, kContados);
-        // Each F12 meets an idle printer, as at a plant (see esperaImpressoraOciosa).
+        // Each F12 meets an idle printer, as at a plant (see TrabalhoRaw::esperaOciosa).
+        const TrabalhoRaw raw;
         qsizetype etiquetas = kContados + 2;
-        esperaImpressoraOciosa(cups, etiquetas);
-        const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [&] { esperaImpressoraOciosa(cups, ++etiquetas); });
+        raw.esperaOciosa(cups, etiquetas);
+        const Tempos comEtiqueta = mede(e, k, kAnimaisPorPasso, [&] { raw.esperaOciosa(cups, ++etiquetas); });
         const qsizetype etiquetasRecebidas = cups.trabalhos().size();
         const QByteArray ultima = cups.trabalhos().constLast();
-        const std::vector<double> pisoCups = pisoSpooler(cups, ultima, kAnimaisPorPasso, false);
-        const std::vector<double> pisoConveniencia = pisoSpooler(cups, ultima, kAnimaisPorPasso, true);
-        const std::vector<double> pisoEmSequencia = pisoSpooler(cups, ultima, kAnimaisPorPasso, false, true);
+        const std::vector<double> pisoCups = pisoSpooler(cups, raw, ultima, kAnimaisPorPasso, false);
+        const std::vector<double> pisoConveniencia = pisoSpooler(cups, raw, ultima, kAnimaisPorPasso, true);
+        const std::vector<double> pisoEmSequencia = pisoSpooler(cups, raw, ultima, kAnimaisPorPasso, false, true);
         const double pisoEtiqueta = percentil(pisoCups, 0.5);
         comparaPasso("ponto de etiqueta (ZPL no spooler privado)", base, etiqueta, semPasso, comEtiqueta,
                      pisoEtiqueta + kMetaEtiquetaSobrePiso, "piso do spooler + 2 ms");
@@ -905,9 +898,8 @@ int main(int argc, char **argv)
         // bare job sent at its start. The spooler starts each job (its backend) as it answers it,
         // and that work, on the machine's same cores, then runs beside the rest of the F12, as it
         // does beside the label point's; the floor alone, timed up to the answer, leaves it out.
-        const TrabalhoRaw raw;
         qsizetype recebidos = cups.trabalhos().size();
-        const Tempos crachaComPiso = mede(e, k, kAnimaisPorPasso, [&] { esperaImpressoraOciosa(cups, ++recebidos); },
+        const Tempos crachaComPiso = mede(e, k, kAnimaisPorPasso, [&] { raw.esperaOciosa(cups, ++recebidos); },
                                           [&] { raw.envia(ultima); });
         const double f12Etiqueta = percentil(comEtiqueta.f12, 0.5), juntos = percentil(crachaComPiso.f12, 0.5);
         std::printf("  ponto de crachá com o trabalho raw no início de cada F12 (o crachá e o piso medidos juntos): "

@@ -1,5 +1,7 @@
 #include "forms/GradeNovasAcima.h"
 
+#include "forms/BarraRolagem.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -9,6 +11,7 @@ GradeNovasAcima::GradeNovasAcima(QWidget *pai) : QTableView(pai)
 {
     // Rows of one height: the shown ones move by a known amount.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setVerticalScrollBar(new BarraRolagem(Qt::Vertical));
 }
 
 void GradeNovasAcima::setModel(QAbstractItemModel *modelo)

@@ -1,12 +1,13 @@
 // The table that moves its shown rows down for rows coming in above must show on screen exactly
-// what painting it afresh shows, whatever came in and whatever was waiting to be painted.
+// what painting it afresh shows, whatever came in and whatever was waiting to be painted; and
+// so must its scroll bar, painted only when its look changes.
 #include "forms/AtualizaTela.h"
 #include "forms/GradeNovasAcima.h"
 
+#include "support/NaTela.h"
+
 #include <QApplication>
 #include <QHeaderView>
-#include <QImage>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -43,24 +44,13 @@ struct Grade
                                  new QStandardItem(k % 2 ? QStringLiteral("MACHO") : QStringLiteral("FÊMEA"))});
     }
 
-    // What the window system was given (the backing store) against a fresh rendering; on a
-    // difference both are saved beside the test.
+    // What the window system was given (the backing store) against a fresh rendering, for the
+    // cells and for the scroll bar.
     bool mostraComoPintada()
     {
         QCoreApplication::processEvents();
         AtualizaTela();
-        QWidget *v = tabela.viewport();
-        const QPoint origem = v->mapTo(&tabela, QPoint(0, 0));
-        const QImage tela = tabela.screen()
-                                ->grabWindow(tabela.winId(), origem.x(), origem.y(), v->width(), v->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-        const QImage nova = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (tela == nova)
-            return true;
-        tela.save(QStringLiteral("grade-tela.png"));
-        nova.save(QStringLiteral("grade-nova.png"));
-        return false;
+        return naTelaComoNova(tabela.viewport(), "grade") && naTelaComoNova(tabela.verticalScrollBar(), "barra");
     }
 };
 

@@ -5,6 +5,7 @@
 #include "forms/AtualizaTela.h"
 #include "ecotrace/TDeDadosParaJSON.h"
 #include "station/TF_PontoControlePesquisaLote.h"
+#include "support/NaTela.h"
 #include "support/RespondeModal.h"
 
 #include <QApplication>
@@ -152,12 +153,7 @@ QColor EstacaoTeste::fundoNaTela(QWidget *w)
 bool EstacaoTeste::naTelaComoPintado(QWidget *w)
 {
     AtualizaTela();
-    const QPoint origem = w->mapTo(w->window(), QPoint(0, 0));
-    const QImage tela = w->screen()
-                            ->grabWindow(w->window()->winId(), origem.x(), origem.y(), w->width(), w->height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
-    return tela == w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return naTelaComoNova(w);
 }
 
 QColor EstacaoTeste::corTexto(const QWidget *w) { return w->palette().color(QPalette::WindowText); }

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <utility>
+#include <vector>
 #include <sys/prctl.h>
 
 // Xlib's macros (None, Bool, KeyPress, ...) stay in this file.
@@ -62,35 +64,43 @@ bool ServidorX::inicia()
         m_erro = QStringLiteral("Xvfb or openbox is not installed");
         return false;
     }
-    // A pair that does not come up (seen on a busy machine: a window manager that cannot open the
-    // display the server has just reported) is stopped and replaced by a new pair on a new display.
+    // A pair that does not come up (seen with servers starting side by side: a window manager
+    // that cannot open the display the server has just reported) is replaced by a new pair. The
+    // failed server is kept running until then, so that the new one takes another display: a
+    // server picking its own display takes the lowest free one, the failed one's again.
     QStringList erros;
+    std::vector<std::unique_ptr<QProcess>> falhos;
+    bool iniciado = false;
     for (int vez = 0; vez < 3; ++vez) {
-        if (iniciaPar())
-            return true;
+        if ((iniciado = iniciaPar()))
+            break;
         erros << m_erro;
-        para();
+        encerra(m_gerenciador);
+        falhos.push_back(std::exchange(m_servidor, std::make_unique<QProcess>()));
     }
-    m_erro = erros.join(QStringLiteral("; "));
-    return false;
+    for (const auto &servidor : falhos)
+        encerra(*servidor);
+    if (!iniciado)
+        m_erro = erros.join(QStringLiteral("; "));
+    return iniciado;
 }
 
 bool ServidorX::iniciaPar()
 {
     // A test that aborts (a fatal message, a crash) takes its server and window manager with it.
-    for (QProcess *processo : {&m_servidor, &m_gerenciador})
+    for (QProcess *processo : {m_servidor.get(), &m_gerenciador})
         processo->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The server writes the display it took to its standard output (descriptor 1).
-    m_servidor.setProcessChannelMode(QProcess::SeparateChannels);
-    m_servidor.setStandardErrorFile(QProcess::nullDevice());
-    m_servidor.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_servidor->setProcessChannelMode(QProcess::SeparateChannels);
+    m_servidor->setStandardErrorFile(QProcess::nullDevice());
+    m_servidor->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray saida;
     const QDeadlineTimer limite(15000);
-    while (!saida.contains('\n') && !limite.hasExpired() && m_servidor.state() != QProcess::NotRunning) {
-        m_servidor.waitForReadyRead(200);
-        saida += m_servidor.readAllStandardOutput();
+    while (!saida.contains('\n') && !limite.hasExpired() && m_servidor->state() != QProcess::NotRunning) {
+        m_servidor->waitForReadyRead(200);
+        saida += m_servidor->readAllStandardOutput();
     }
     if (!saida.contains('\n')) {
         m_erro = QStringLiteral("Xvfb did not report its display");
@@ -112,7 +122,7 @@ bool ServidorX::iniciaPar()
         return true;
     m_erro = QStringLiteral("openbox did not start on %1 (Xvfb %2): %3")
                  .arg(m_display,
-                      m_servidor.state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"),
+                      m_servidor->state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"),
                       QString::fromLocal8Bit(m_gerenciador.readAll()).trimmed());
     return false;
 }
@@ -120,7 +130,7 @@ bool ServidorX::iniciaPar()
 void ServidorX::para()
 {
     encerra(m_gerenciador);
-    encerra(m_servidor);
+    encerra(*m_servidor);
 }
 
 OperadorX::OperadorX(const QString &display) : m_conexao(XOpenDisplay(display.toLatin1().constData()))

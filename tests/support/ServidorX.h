@@ -34,7 +34,7 @@ public:
 private:
     bool iniciaPar();
 
-    QProcess m_servidor;
+    std::unique_ptr<QProcess> m_servidor = std::make_unique<QProcess>();
     QProcess m_gerenciador;
     QString m_display;
     QString m_erro;
