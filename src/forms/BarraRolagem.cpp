@@ -4,9 +4,9 @@
 
 void BarraRolagem::sliderChange(SliderChange mudanca)
 {
-    // A transient bar shows itself at a change whatever it looks like.
-    if (mudanca == SliderOrientationChange || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)
-        || aparencia() != m_pintada)
+    // A transient bar shows itself at a change whatever it looks like. (A new orientation is
+    // painted by QAbstractSlider itself, which does not report it here.)
+    if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) || aparencia() != m_pintada)
         QScrollBar::sliderChange(mudanca);
 }
 

@@ -71,12 +71,13 @@ bool ServidorX::inicia()
     QStringList erros;
     std::vector<std::unique_ptr<QProcess>> falhos;
     bool iniciado = false;
-    for (int vez = 0; vez < 3; ++vez) {
-        if ((iniciado = iniciaPar()))
-            break;
-        erros << m_erro;
-        encerra(m_gerenciador);
-        falhos.push_back(std::exchange(m_servidor, std::make_unique<QProcess>()));
+    for (int vez = 0; vez < 3 && !iniciado; ++vez) {
+        iniciado = iniciaPar();
+        if (!iniciado) {
+            erros << m_erro;
+            encerra(m_gerenciador);
+            falhos.push_back(std::exchange(m_servidor, std::make_unique<QProcess>()));
+        }
     }
     for (const auto &servidor : falhos)
         encerra(*servidor);
